@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds everything once and runs every test suite from that build: unit
+# tests, tests with a real window and web view, and end-to-end tests of the
+# real binary, all on one virtual display and one session bus.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${ORVANE_BUILD_DIR:-$root/build}"
+
+bash "$root/scripts/install-deps.sh"
+ORVANE_BUILD_DIR="$build" bash "$root/scripts/build.sh" -DORVANE_WERROR=ON
+
+cd "$build"
+xvfb-run -a -s "-screen 0 1920x1200x24" dbus-run-session -- \
+  ctest --output-on-failure --parallel "$(nproc)" --timeout 600 "$@"

@@ -1,0 +1,108 @@
+// The GTK run loop: one GtkApplication per process, unique per identifier, so
+// that a second launch reaches the running instance instead of opening a
+// second window.
+
+#include "shell/gtk/gtk_backend.hpp"
+
+#include <string>
+
+namespace shell::gtk {
+
+namespace {
+
+class GtkPlatform final : public Platform {
+public:
+    explicit GtkPlatform(PlatformOptions options) : m_options(std::move(options)) {}
+
+    ~GtkPlatform() override {
+        if (m_app != nullptr) g_object_unref(m_app);
+    }
+
+    base::Result<int> run(std::function<base::Result<void>()> launched) override {
+        if (!gtk_init_check(nullptr, nullptr)) {
+            return base::Error{"error while running the application: cannot open a display"};
+        }
+        if (!g_application_id_is_valid(m_options.application_id.c_str())) {
+            return base::Error{"error while running the application: invalid application identifier " +
+                               m_options.application_id};
+        }
+        m_launched = std::move(launched);
+        m_app = gtk_application_new(m_options.application_id.c_str(), G_APPLICATION_DEFAULT_FLAGS);
+        g_signal_connect(m_app, "activate", G_CALLBACK(on_activate), this);
+
+        // The application reads no arguments of its own: none are passed on.
+        const int status = g_application_run(G_APPLICATION(m_app), 0, nullptr);
+        if (m_launch_error) return *m_launch_error;
+        return status;
+    }
+
+    base::Result<void> create_window(WindowSpec spec) override {
+        GtkWindow* parent = nullptr;
+        if (spec.config.parent) {
+            parent = find_window(*spec.config.parent);
+            if (parent == nullptr) {
+                return base::Error{"window " + spec.config.label + " names the parent window " + *spec.config.parent +
+                                   ", which does not exist"};
+            }
+        }
+        const std::string first_url = spec.webview.first_url;
+        auto web_view = create_web_view(shared_web_context(m_options), spec.config, std::move(spec.webview));
+        if (!web_view) return base::Error{web_view.error()};
+
+        auto window = create_gtk_window(spec.config, spec.icon, parent, GTK_WIDGET(*web_view));
+        if (!window) {
+            gtk_widget_destroy(GTK_WIDGET(*web_view));
+            return base::Error{window.error()};
+        }
+        gtk_application_add_window(m_app, *window);
+        webkit_web_view_load_uri(*web_view, first_url.c_str());
+        if (spec.config.visible) gtk_widget_show_all(GTK_WIDGET(*window));
+        return {};
+    }
+
+private:
+    GtkWindow* find_window(std::string_view label) const {
+        for (GList* w = gtk_application_get_windows(m_app); w != nullptr; w = w->next) {
+            const manifest::WindowConfig* config = window_config_of(GTK_WINDOW(w->data));
+            if (config != nullptr && config->label == label) return GTK_WINDOW(w->data);
+        }
+        return nullptr;
+    }
+
+    static void on_activate(GApplication*, gpointer data) {
+        auto* self = static_cast<GtkPlatform*>(data);
+        if (self->m_has_launched) {
+            // A reopen request (the application launched again): the answer is
+            // whether a window is visible, and nothing is created or shown.
+            return;
+        }
+        self->m_has_launched = true;
+        if (auto launched = self->m_launched(); !launched) {
+            self->m_launch_error = base::Error{launched.error()};
+            for (GList* w = gtk_application_get_windows(self->m_app); w != nullptr;) {
+                GList* next = w->next;
+                gtk_widget_destroy(GTK_WIDGET(w->data));
+                w = next;
+            }
+            g_application_quit(G_APPLICATION(self->m_app));
+        }
+    }
+
+    PlatformOptions m_options;
+    GtkApplication* m_app = nullptr;
+    std::function<base::Result<void>()> m_launched;
+    bool m_has_launched = false;
+    std::optional<base::Error> m_launch_error;
+};
+
+}  // namespace
+
+}  // namespace shell::gtk
+
+namespace shell {
+
+std::unique_ptr<Platform> create_platform(PlatformOptions options) {
+    return std::make_unique<gtk::GtkPlatform>(std::move(options));
+}
+
+}  // namespace shell

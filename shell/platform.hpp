@@ -1,0 +1,58 @@
+#pragma once
+
+// What a backend provides: the run loop, windows with their web view, and the
+// app scheme. Decisions live in the platform-neutral shell; a backend only
+// performs them.
+
+#include "base/result.hpp"
+#include "content/serve.hpp"
+#include "manifest/window_config.hpp"
+#include "shell/app_context.hpp"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace shell {
+
+// Answers one request on the app scheme for the web view it was made for.
+using AppRequestHandler = std::function<content::HttpResponse(std::string_view url)>;
+
+struct WebViewSpec {
+    std::string first_url;
+    // Added to the main frame of every page, before the page's own scripts, in order.
+    std::vector<std::string_view> page_scripts;
+    AppRequestHandler serve_app_request;
+};
+
+struct WindowSpec {
+    manifest::WindowConfig config;
+    std::optional<Image> icon;
+    WebViewSpec webview;
+};
+
+struct PlatformOptions {
+    std::string application_id;  // reverse-domain identifier; one running instance per id
+    std::string data_directory;  // where the web view keeps its browsing data
+    std::string cache_directory;
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Runs the loop on the main thread until the exit request and answers the
+    // exit status. `launched` runs once, when launching has finished; if it
+    // fails, the loop stops and run answers that failure.
+    virtual base::Result<int> run(std::function<base::Result<void>()> launched) = 0;
+
+    virtual base::Result<void> create_window(WindowSpec spec) = 0;
+};
+
+// Implemented by the backend of this platform.
+std::unique_ptr<Platform> create_platform(PlatformOptions options);
+
+}  // namespace shell

@@ -1,0 +1,3 @@
+#include "startup/run.hpp"
+
+int main() { orvane_desktop_lib::run(); }
