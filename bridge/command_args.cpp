@@ -13,7 +13,7 @@ std::string describe(const Json& value) {
     case Json::value_t::number_integer:
     case Json::value_t::number_unsigned: return "integer `" + value.dump() + "`";
     case Json::value_t::number_float: return "floating point `" + value.dump() + "`";
-    case Json::value_t::string: return "string " + value.dump();
+    case Json::value_t::string: return "string " + value.dump(-1, ' ', false, Json::error_handler_t::replace);
     case Json::value_t::array: return "sequence";
     case Json::value_t::object: return "map";
     case Json::value_t::binary: return "byte array";
@@ -36,6 +36,14 @@ base::Result<T> require(base::Result<std::optional<T>> read, const base::Error& 
     if (!read) return base::Error{read.error()};
     if (!read->has_value()) return missing;
     return std::move(**read);
+}
+
+// A required key that is present but null is a value of the wrong kind, not a missing key.
+bool holds_null(const Payload& payload, std::string_view key) {
+    const Json* body = payload.json();
+    if (body == nullptr || !body->is_object()) return false;
+    auto it = body->find(key);
+    return it != body->end() && it->is_null();
 }
 
 }  // namespace
@@ -101,6 +109,7 @@ base::Result<std::optional<double>> CommandArgs::optional_number(std::string_vie
 base::Result<std::optional<std::uint64_t>> CommandArgs::optional_unsigned_integer(std::string_view key) const {
     return read_optional<std::uint64_t>(find(key), [&](const Json& v) -> base::Result<std::uint64_t> {
         if (v.is_number_unsigned()) return v.get<std::uint64_t>();
+        if (v.is_number_integer() && v.get<std::int64_t>() >= 0) return static_cast<std::uint64_t>(v.get<std::int64_t>());
         if (v.is_number_integer()) {
             return refuse(key, "invalid value: integer `" + v.dump() + "`, expected u64");
         }
@@ -113,22 +122,27 @@ base::Result<std::optional<Json>> CommandArgs::optional_value(std::string_view k
 }
 
 base::Result<std::string> CommandArgs::string(std::string_view key) const {
+    if (holds_null(m_payload, key)) return refuse(key, type_mismatch_reason(Json(), "a string"));
     return require(optional_string(key), refuse(key, missing_key_reason(m_command, key)));
 }
 
 base::Result<bool> CommandArgs::boolean(std::string_view key) const {
+    if (holds_null(m_payload, key)) return refuse(key, type_mismatch_reason(Json(), "a boolean"));
     return require(optional_boolean(key), refuse(key, missing_key_reason(m_command, key)));
 }
 
 base::Result<double> CommandArgs::number(std::string_view key) const {
+    if (holds_null(m_payload, key)) return refuse(key, type_mismatch_reason(Json(), "a number"));
     return require(optional_number(key), refuse(key, missing_key_reason(m_command, key)));
 }
 
 base::Result<std::uint64_t> CommandArgs::unsigned_integer(std::string_view key) const {
+    if (holds_null(m_payload, key)) return refuse(key, type_mismatch_reason(Json(), "u64"));
     return require(optional_unsigned_integer(key), refuse(key, missing_key_reason(m_command, key)));
 }
 
 base::Result<std::int64_t> CommandArgs::integer(std::string_view key) const {
+    if (holds_null(m_payload, key)) return refuse(key, type_mismatch_reason(Json(), "i64"));
     auto read = read_optional<std::int64_t>(find(key), [&](const Json& v) -> base::Result<std::int64_t> {
         if (v.is_number_integer() && !v.is_number_unsigned()) return v.get<std::int64_t>();
         if (v.is_number_unsigned()) {
@@ -142,6 +156,8 @@ base::Result<std::int64_t> CommandArgs::integer(std::string_view key) const {
 }
 
 base::Result<Json> CommandArgs::value(std::string_view key) const {
+    // Null is a value like any other for a raw JSON argument.
+    if (holds_null(m_payload, key)) return Json();
     return require(optional_value(key), refuse(key, missing_key_reason(m_command, key)));
 }
 

@@ -54,9 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"missing_key", Json::object(), Read::string, "path",
                     "invalid args `path` for command `open`: command open missing required key path"},
         RefusalCase{"null_for_required_key", object_with_each_kind, Read::string, "nothing",
-                    "invalid args `nothing` for command `open`: command open missing required key nothing"},
-        RefusalCase{"null_for_required_value", object_with_each_kind, Read::value, "nothing",
-                    "invalid args `nothing` for command `open`: command open missing required key nothing"},
+                    "invalid args `nothing` for command `open`: invalid type: null, expected a string"},
         RefusalCase{"integer_for_string", object_with_each_kind, Read::string, "int",
                     "invalid args `int` for command `open`: invalid type: integer `5`, expected a string"},
         RefusalCase{"float_for_string", object_with_each_kind, Read::string, "float",
@@ -138,10 +136,9 @@ TEST(CommandArgs, OptionalKeysAbsentOrNullReadAsNothing) {
     EXPECT_EQ(wrong.error(), "invalid args `int` for command `open`: invalid type: integer `3`, expected a string");
 }
 
-// Disabled: a non-negative integer built in C++ (signed in the JSON value,
-// unlike one parsed from text) is refused as "invalid value ... expected
-// u64". Enable once the reader accepts it.
-TEST(CommandArgs, DISABLED_NonNegativeSignedIntegerReadsAsUnsigned) {
+// A non-negative integer built in C++ is signed in the JSON value, unlike one
+// parsed from text; it still reads as unsigned.
+TEST(CommandArgs, NonNegativeSignedIntegerReadsAsUnsigned) {
     Payload payload{Json{{"count", 5}}};
     CommandArgs args("open", payload);
     auto count = args.unsigned_integer("count");
@@ -154,6 +151,17 @@ TEST(CommandArgs, TextHelpersFillTheirPlaceholders) {
     EXPECT_EQ(missing_key_reason("open", "path"), "command open missing required key path");
     EXPECT_EQ(bytes_payload_reason("open", "path"),
               "command open expected a value for key path but the IPC call used a bytes payload");
+}
+
+TEST(CommandArgsRawValue, PresentNullIsAValueAndAbsentIsMissing) {
+    Payload payload{Json::parse(R"({"v": null})")};
+    CommandArgs args("cmd", payload);
+    auto present = args.value("v");
+    ASSERT_TRUE(present.ok());
+    EXPECT_TRUE(present->is_null());
+    auto absent = args.value("w");
+    ASSERT_FALSE(absent.ok());
+    EXPECT_EQ(absent.error(), "invalid args `w` for command `cmd`: command cmd missing required key w");
 }
 
 }  // namespace
