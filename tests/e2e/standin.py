@@ -62,14 +62,15 @@ def make_certificates(folder):
 class StandIn:
     """One run of the stand-in with one scenario, and its record of requests."""
 
-    def __init__(self, folder, desktop_url=DASHBOARD, remote_config_status=200, refuse=()):
+    def __init__(self, folder, desktop_url=DASHBOARD, remote_config_status=200, refuse=(), remote_config_delay_ms=0):
         folder = Path(folder)
         self.ca, cert, key = make_certificates(folder)
         self.log = folder / "requests.jsonl"
         self.log.write_text("")
         self.stderr = open(folder / "standin.stderr", "w")
         command = ["node", str(STANDIN / "server.js"), "--cert", str(cert), "--key", str(key), "--log", str(self.log),
-                   "--desktop-url", desktop_url, "--remote-config-status", str(remote_config_status)]
+                   "--desktop-url", desktop_url, "--remote-config-status", str(remote_config_status),
+                   "--remote-config-delay", str(remote_config_delay_ms)]
         for host in refuse:
             command += ["--refuse", host]
         self.process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=self.stderr, text=True)

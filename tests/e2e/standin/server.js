@@ -8,8 +8,8 @@
 // dashboard page that reports back what the app let it do.
 //
 //   node server.js --cert PEM --key PEM --log FILE [--desktop-url VALUE]
-//                  [--remote-config-status N] [--refuse HOST]... [--port N]
-//                  [--sdk DIR]
+//                  [--remote-config-status N] [--remote-config-delay MS]
+//                  [--refuse HOST]... [--port N] [--sdk DIR]
 //
 // Prints one line {"port": N} on standard output once it listens. Every
 // request, CONNECT and dashboard report goes to FILE as one JSON line, and a
@@ -35,6 +35,7 @@ function parse_arguments(argv) {
     port: 0,
     desktopUrl: `https://${DASHBOARD}/`,
     remoteConfigStatus: 200,
+    remoteConfigDelay: 0,
     refuse: [],
     sdk: path.join(__dirname, "node_modules", "firebase"),
   };
@@ -49,6 +50,7 @@ function parse_arguments(argv) {
       case "--log": options.log = value; break;
       case "--desktop-url": options.desktopUrl = value; break;
       case "--remote-config-status": options.remoteConfigStatus = Number(value); break;
+      case "--remote-config-delay": options.remoteConfigDelay = Number(value); break;
       case "--refuse": options.refuse.push(value); break;
       case "--sdk": options.sdk = value; break;
       default: throw new Error(`unknown option ${name}`);
@@ -183,7 +185,11 @@ async function handle(request, response) {
   try {
     if (host === CDN) entry.status = serve_cdn(request, response);
     else if (host === INSTALLATIONS) entry.status = serve_installations(request, response, body);
-    else if (host === REMOTE_CONFIG) entry.status = serve_remote_config(request, response);
+    else if (host === REMOTE_CONFIG) {
+      // A slow answer keeps the spinner up long enough to be seen in a demo.
+      if (request.method === "POST") await new Promise((done) => setTimeout(done, options.remoteConfigDelay));
+      entry.status = serve_remote_config(request, response);
+    }
     else if (host === DASHBOARD) entry.status = serve_dashboard(request, response, body, entry);
     else entry.status = send(response, 421, {}, "misdirected");
   } catch (error) {
