@@ -1,5 +1,5 @@
 #include "manifest/app_manifest.hpp"
-#include "tests/unit/manifest/window_config_printing.hpp"
+#include "tests/unit/manifest/test_helpers.hpp"
 
 #include <gtest/gtest.h>
 

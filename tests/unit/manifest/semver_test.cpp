@@ -1,4 +1,5 @@
 #include "manifest/semver.hpp"
+#include "tests/unit/manifest/test_helpers.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,14 +9,6 @@
 
 namespace manifest {
 namespace {
-
-// Names each case of a table after its `name` field.
-struct CaseName {
-    template <typename Case>
-    std::string operator()(const testing::TestParamInfo<Case>& case_info) const {
-        return case_info.param.name;
-    }
-};
 
 struct ValidCase {
     const char* name;

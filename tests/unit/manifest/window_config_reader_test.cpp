@@ -1,5 +1,5 @@
 #include "manifest/window_config.hpp"
-#include "tests/unit/manifest/window_config_printing.hpp"
+#include "tests/unit/manifest/test_helpers.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,14 +14,6 @@
 namespace manifest {
 
 namespace {
-
-// Names each case of a table after its `name` field.
-struct CaseName {
-    template <typename Case>
-    std::string operator()(const testing::TestParamInfo<Case>& case_info) const {
-        return case_info.param.name;
-    }
-};
 
 std::string object_with(std::string_view key, std::string_view value) {
     return "{\"" + std::string(key) + "\": " + std::string(value) + "}";
