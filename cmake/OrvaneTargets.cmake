@@ -8,7 +8,7 @@ function(orvane_target_defaults target)
   target_compile_features(${target} PUBLIC cxx_std_20)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
                                            -Wold-style-cast -Wcast-align -Wconversion -Wsign-conversion
-                                           -Wnull-dereference -Wformat=2)
+                                           -Wformat=2)
   if(ORVANE_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

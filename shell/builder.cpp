@@ -3,7 +3,11 @@
 #include "content/serve.hpp"
 #include "shell/app_origin.hpp"
 #include "shell/families/app_dirs.hpp"
+#include "shell/families/builtin_families.hpp"
+#include "shell/page_scripts.hpp"
 #include "shell/platform.hpp"
+#include "shell/router.hpp"
+#include "shell/worker_pool.hpp"
 
 #include <cstdlib>
 #include <memory>
@@ -13,21 +17,39 @@ namespace shell {
 
 namespace {
 
+constexpr std::size_t k_worker_threads = 4;
+
 // What the shell keeps for the life of the process.
 struct AppState {
+    explicit AppState(AppContext app) : context(std::move(app)) {}
+
     AppContext context;
     std::unique_ptr<Platform> platform;
+    bridge::ChannelRegistry channels;
+    WorkerPool workers{k_worker_threads};
+    std::unique_ptr<Router> router;
 };
 
 WindowSpec window_spec(const AppState& state, const manifest::WindowConfig& config) {
     WindowSpec spec{config, state.context.window_icon, {}};
-    spec.webview.first_url = first_page_url(config.url.text(), config.url.is_external());
-    if (state.context.page_scripts) spec.webview.page_scripts = *state.context.page_scripts;
+    WebViewSpec& webview = spec.webview;
+    webview.label = config.label;
+    webview.first_url = first_page_url(config.url.text(), config.url.is_external());
+
+    PageScripts scripts = compose_page_scripts(PageScriptInputs{
+        config, state.context.manifest.security, state.router->key(), webview.label,
+        state.router->family_page_scripts(), state.context.page_scripts});
+    webview.isolated_script = std::move(scripts.isolated);
+    webview.page_scripts = std::move(scripts.page);
 
     const content::ContentTable* table = state.context.content.get();
-    spec.webview.serve_app_request = [table, origin = content::window_origin_for(spec.webview.first_url)](
-                                         std::string_view url) {
+    webview.serve_app_request = [table, origin = content::window_origin_for(webview.first_url)](std::string_view url) {
         return content::serve_app_request(*table, url, app_origin(), origin);
+    };
+    webview.on_bridge_message = [router = state.router.get(), label = webview.label](
+                                    std::string_view envelope, const std::function<std::string()>& window_label,
+                                    std::function<void(std::string)> answer) {
+        router->handle(envelope, window_label, label, std::move(answer));
     };
     return spec;
 }
@@ -46,16 +68,33 @@ base::Result<void> create_manifest_windows(AppState& state) {
 
 Builder Builder::with_defaults() { return Builder(); }
 
+void Builder::add_family(std::unique_ptr<bridge::CommandFamily> family) {
+    m_added_families.push_back(std::move(family));
+}
+
 base::Result<void> Builder::run(AppContext context) && {
     // Kept until the process ends: the run loop and the windows refer to it.
-    auto* state = new AppState{std::move(context), nullptr};
-    const std::string& identifier = state->context.manifest.identifier;
+    auto* state = new AppState{std::move(context)};
+    const AppContext& app = state->context;
+
     const auto dirs = DirectoryEnvironment::of_this_process();
     state->platform = create_platform(PlatformOptions{
-        identifier,
-        app_directory(BaseDirectory::data, identifier, dirs).value_or(""),
-        app_directory(BaseDirectory::cache, identifier, dirs).value_or(""),
+        app.manifest.identifier,
+        app_directory(BaseDirectory::data, app.manifest.identifier, dirs).value_or(""),
+        app_directory(BaseDirectory::cache, app.manifest.identifier, dirs).value_or(""),
     });
+
+    state->router = std::make_unique<Router>(std::move(state->context.capabilities), generate_bridge_key(), state->workers,
+                                             [platform = state->platform.get()](std::function<void()> task) {
+                                                 platform->post_to_main(std::move(task));
+                                             });
+    for (auto& family : make_builtin_families({app.manifest, app.identity, state->channels})) {
+        state->router->add_family(std::move(family));
+    }
+    for (auto& family : m_added_families) state->router->add_family(std::move(family));
+    if (auto ready = state->router->initialize_families(app.manifest.plugins); !ready) {
+        return base::Error{"error while running the application: " + ready.error()};
+    }
 
     auto status = state->platform->run([state] { return create_manifest_windows(*state); });
     if (!status) return base::Error{status.error()};

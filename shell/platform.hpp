@@ -21,11 +21,22 @@ namespace shell {
 // Answers one request on the app scheme for the web view it was made for.
 using AppRequestHandler = std::function<content::HttpResponse(std::string_view url)>;
 
+// Takes one page-bridge message from the main frame of a web view. The
+// window label is read when the call is checked; `answer` sends the text
+// that settles the call to the page (main thread only).
+using BridgeMessageHandler = std::function<void(std::string_view envelope,
+                                                const std::function<std::string()>& window_label,
+                                                std::function<void(std::string)> answer)>;
+
 struct WebViewSpec {
+    std::string label;
     std::string first_url;
+    // Run in the bridge's own script world of the main frame, before any page script.
+    std::string isolated_script;
     // Added to the main frame of every page, before the page's own scripts, in order.
-    std::vector<std::string_view> page_scripts;
+    std::vector<std::string> page_scripts;
     AppRequestHandler serve_app_request;
+    BridgeMessageHandler on_bridge_message;
 };
 
 struct WindowSpec {
@@ -50,6 +61,9 @@ public:
     virtual base::Result<int> run(std::function<base::Result<void>()> launched) = 0;
 
     virtual base::Result<void> create_window(WindowSpec spec) = 0;
+
+    // Runs `task` on the main thread, later; callable from any thread.
+    virtual void post_to_main(std::function<void()> task) = 0;
 };
 
 // Implemented by the backend of this platform.

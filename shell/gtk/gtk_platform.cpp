@@ -60,6 +60,17 @@ public:
         return {};
     }
 
+    void post_to_main(std::function<void()> task) override {
+        g_idle_add_full(
+            G_PRIORITY_DEFAULT,
+            [](gpointer data) -> gboolean {
+                (*static_cast<std::function<void()>*>(data))();
+                return G_SOURCE_REMOVE;
+            },
+            new std::function<void()>(std::move(task)),
+            [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+    }
+
 private:
     GtkWindow* find_window(std::string_view label) const {
         for (GList* w = gtk_application_get_windows(m_app); w != nullptr; w = w->next) {

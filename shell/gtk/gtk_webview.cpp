@@ -8,6 +8,7 @@
 
 #include <libsoup/soup.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,83 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
 
 GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
 
+constexpr const char* k_bridge_world = "shell-bridge";
+constexpr const char* k_bridge_handler = "shellBridge";
+
+// The native end of one web view's bridge. Calls still pending when the page
+// goes away are answered into nothing.
+struct BridgeEndpoint {
+    BridgeMessageHandler handler;
+    WebKitWebView* web_view = nullptr;  // weak: cleared when the web view goes
+    std::uint64_t page = 0;             // counts committed navigations
+
+    BridgeEndpoint(BridgeMessageHandler h, WebKitWebView* view) : handler(std::move(h)), web_view(view) {
+        g_object_add_weak_pointer(G_OBJECT(web_view), reinterpret_cast<gpointer*>(&web_view));
+    }
+    ~BridgeEndpoint() {
+        if (web_view != nullptr) g_object_remove_weak_pointer(G_OBJECT(web_view), reinterpret_cast<gpointer*>(&web_view));
+    }
+    BridgeEndpoint(const BridgeEndpoint&) = delete;
+    BridgeEndpoint& operator=(const BridgeEndpoint&) = delete;
+};
+
+// One page call waiting for its answer; dropping it releases the reply.
+struct PendingReply {
+    PendingReply(WebKitScriptMessageReply* r, JSCContext* c)
+        : reply(webkit_script_message_reply_ref(r)), context(JSC_CONTEXT(g_object_ref(c))) {}
+    PendingReply(const PendingReply&) = delete;
+    PendingReply& operator=(const PendingReply&) = delete;
+    WebKitScriptMessageReply* reply;
+    JSCContext* context;
+    ~PendingReply() {
+        webkit_script_message_reply_unref(reply);
+        g_object_unref(context);
+    }
+};
+
+std::string window_label_of(WebKitWebView* web_view) {
+    if (web_view == nullptr) return {};
+    GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(web_view));
+    if (!GTK_IS_WINDOW(top)) return {};
+    const manifest::WindowConfig* config = window_config_of(GTK_WINDOW(top));
+    return config != nullptr ? config->label : std::string();
+}
+
+gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer data) {
+    const std::shared_ptr<BridgeEndpoint>& endpoint = *static_cast<std::shared_ptr<BridgeEndpoint>*>(data);
+    if (!jsc_value_is_string(value) || endpoint->web_view == nullptr) return TRUE;
+    char* text = jsc_value_to_string(value);
+    const std::string envelope(text);
+    g_free(text);
+
+    auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(value));
+    const std::uint64_t page = endpoint->page;
+    auto answer = [endpoint_ref = endpoint, pending, page](std::string answer_text) {
+        // The page that asked is gone: its answer goes nowhere.
+        if (endpoint_ref->web_view == nullptr || endpoint_ref->page != page) return;
+        JSCValue* result = jsc_value_new_string(pending->context, answer_text.c_str());
+        webkit_script_message_reply_return_value(pending->reply, result);
+        g_object_unref(result);
+    };
+    endpoint->handler(envelope, [web_view = endpoint->web_view] { return window_label_of(web_view); },
+                      std::move(answer));
+    return TRUE;
+}
+
+void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+    if (event == WEBKIT_LOAD_COMMITTED) ++(*static_cast<std::shared_ptr<BridgeEndpoint>*>(data))->page;
+}
+
+void add_script(WebKitUserContentManager* scripts, const std::string& source, const char* world) {
+    constexpr auto frames = WEBKIT_USER_CONTENT_INJECT_TOP_FRAME;
+    constexpr auto time = WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START;
+    WebKitUserScript* script = world != nullptr
+                                   ? webkit_user_script_new_for_world(source.c_str(), frames, time, world, nullptr, nullptr)
+                                   : webkit_user_script_new(source.c_str(), frames, time, nullptr, nullptr);
+    webkit_user_content_manager_add_script(scripts, script);
+    webkit_user_script_unref(script);
+}
+
 }  // namespace
 
 WebKitWebContext* shared_web_context(const PlatformOptions& options) {
@@ -133,13 +211,16 @@ base::Result<WebKitWebView*> create_web_view(WebKitWebContext* context, const ma
     webkit_settings_set_enable_developer_extras(settings, FALSE);
     if (config.user_agent) webkit_settings_set_user_agent(settings, config.user_agent->c_str());
 
+    // Scripts go to the main frame only: subframes never reach the bridge.
     WebKitUserContentManager* scripts = webkit_user_content_manager_new();
-    for (std::string_view source : spec.page_scripts) {
-        const std::string text(source);
-        WebKitUserScript* script = webkit_user_script_new(text.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                          WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-        webkit_user_content_manager_add_script(scripts, script);
-        webkit_user_script_unref(script);
+    if (!spec.isolated_script.empty()) add_script(scripts, spec.isolated_script, k_bridge_world);
+    for (const std::string& source : spec.page_scripts) add_script(scripts, source, nullptr);
+    // Only the bridge's own world can post to the handler.
+    if (!webkit_user_content_manager_register_script_message_handler_with_reply(scripts, k_bridge_handler,
+                                                                              k_bridge_world)) {
+        g_object_unref(scripts);
+        g_object_unref(settings);
+        return base::Error{"the page bridge's message handler cannot be registered"};
     }
 
     auto* web_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings", settings,
@@ -155,6 +236,16 @@ base::Result<WebKitWebView*> create_web_view(WebKitWebContext* context, const ma
 
     g_object_set_data_full(G_OBJECT(web_view), k_handler_key, new AppRequestHandler(std::move(spec.serve_app_request)),
                            [](gpointer p) { delete static_cast<AppRequestHandler*>(p); });
+
+    // The endpoint lives as long as the content manager that delivers to it.
+    WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(web_view);
+    auto* endpoint = new std::shared_ptr<BridgeEndpoint>(
+        std::make_shared<BridgeEndpoint>(std::move(spec.on_bridge_message), web_view));
+    g_object_set_data_full(G_OBJECT(manager), "shell-bridge-endpoint", endpoint,
+                           [](gpointer p) { delete static_cast<std::shared_ptr<BridgeEndpoint>*>(p); });
+    g_signal_connect(manager, "script-message-with-reply-received::shellBridge", G_CALLBACK(on_bridge_message),
+                     endpoint);
+    g_signal_connect(web_view, "load-changed", G_CALLBACK(on_load_changed), endpoint);
     g_signal_connect(web_view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
     g_signal_connect(web_view, "create", G_CALLBACK(on_create), nullptr);
     return web_view;

@@ -1,0 +1,51 @@
+#include "shell/families/builtin_families.hpp"
+
+#include "shell/families/app_family.hpp"
+#include "shell/families/table_family.hpp"
+#include "shell_scripts.hpp"
+
+namespace shell {
+
+namespace {
+
+// The bridge's channel-data command: a page collects what a command queued.
+std::unique_ptr<bridge::CommandFamily> make_channel_family(bridge::ChannelRegistry& channels) {
+    TableFamily::Commands commands;
+    commands["fetch"] = answer_with([&channels](const bridge::Invocation& call) -> base::Result<bridge::Json> {
+        bridge::CommandArgs args(call.command, call.payload);
+        auto id = args.unsigned_integer("channel");
+        if (!id) return base::Error{id.error()};
+        auto fetched = channels.fetch(*id);
+        if (!fetched) return base::Error{fetched.error()};
+        bridge::Json messages = bridge::Json::array();
+        for (auto& message : fetched->messages) {
+            if (auto* json = std::get_if<bridge::Json>(&message)) messages.push_back(std::move(*json));
+            else messages.push_back(std::get<std::vector<std::uint8_t>>(message));
+        }
+        return bridge::Json{{"messages", std::move(messages)}, {"closed", fetched->closed}};
+    });
+    return std::make_unique<TableFamily>("__BRIDGE_CHANNEL__", std::vector<std::string_view>{}, std::move(commands));
+}
+
+std::unique_ptr<bridge::CommandFamily> family(std::string name, std::vector<std::string_view> page_scripts = {}) {
+    return std::make_unique<TableFamily>(std::move(name), std::move(page_scripts), TableFamily::Commands{});
+}
+
+}  // namespace
+
+std::vector<std::unique_ptr<bridge::CommandFamily>> make_builtin_families(const BuiltinSources& sources) {
+    std::vector<std::unique_ptr<bridge::CommandFamily>> families;
+    // Registration order decides the order of the families' page scripts.
+    families.push_back(family("path", {scripts::path_constants}));
+    families.push_back(family("event", {scripts::event_unlisten}));
+    families.push_back(family("window", {scripts::drag_regions}));
+    families.push_back(family("webview", {scripts::print}));
+    families.push_back(make_app_family(sources.manifest, sources.identity));
+    families.push_back(family("image"));
+    families.push_back(family("resources"));
+    families.push_back(family("menu"));
+    families.push_back(make_channel_family(sources.channels));
+    return families;
+}
+
+}  // namespace shell

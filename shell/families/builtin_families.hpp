@@ -1,0 +1,22 @@
+#pragma once
+
+// The shell's built-in command families, in the order they are registered.
+
+#include "bridge/access/channel_registry.hpp"
+#include "bridge/command_family.hpp"
+#include "manifest/app_manifest.hpp"
+
+#include <memory>
+#include <vector>
+
+namespace shell {
+
+struct BuiltinSources {
+    const manifest::AppManifest& manifest;
+    const manifest::PackageIdentity& identity;
+    bridge::ChannelRegistry& channels;
+};
+
+std::vector<std::unique_ptr<bridge::CommandFamily>> make_builtin_families(const BuiltinSources& sources);
+
+}  // namespace shell

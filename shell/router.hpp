@@ -1,0 +1,55 @@
+#pragma once
+
+// The page bridge's native end: every message from a page's main frame
+// passes the key check and the access check here before any command runs.
+
+#include "bridge/access/capability_set.hpp"
+#include "bridge/command_family.hpp"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace shell {
+
+// A fresh random key from the system's secure source, as 64 hex digits.
+std::string generate_bridge_key();
+
+class Router {
+public:
+    using PostToMain = std::function<void(std::function<void()>)>;
+    // Sends the answer text to the page that made the call; main thread only.
+    using Answer = std::function<void(std::string)>;
+
+    Router(bridge::CapabilitySet capabilities, std::string key, bridge::TaskRunner& tasks, PostToMain post_to_main);
+
+    const std::string& key() const { return m_key; }
+
+    void add_family(std::unique_ptr<bridge::CommandFamily> family);
+    // Each family with its entry of the plugin settings (null when absent).
+    base::Result<void> initialize_families(const std::map<std::string, bridge::Json>& plugins);
+    // The families' page scripts, in the order the families were added.
+    std::vector<std::string_view> family_page_scripts() const;
+
+    // One message from the main frame of a web view. The window label is read
+    // under the lock, at the moment of the check. Messages that cannot be
+    // read, or carry the wrong key, get no answer.
+    void handle(std::string_view envelope, const std::function<std::string()>& window_label,
+                std::string_view webview_label, Answer answer);
+
+private:
+    bridge::CommandFamily* find_family(std::string_view name) const;
+
+    std::mutex m_capabilities_lock;
+    bridge::CapabilitySet m_capabilities;
+    std::string m_key;
+    bridge::TaskRunner& m_tasks;
+    PostToMain m_post_to_main;
+    std::vector<std::unique_ptr<bridge::CommandFamily>> m_families;
+};
+
+}  // namespace shell

@@ -1,0 +1,2 @@
+// Pages cannot add to or change the base object prototype.
+Object.freeze(Object.prototype);

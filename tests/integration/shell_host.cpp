@@ -1,0 +1,78 @@
+// A host for the real shell with test content: the same builder, backend,
+// capability set and families as the app, with windows and pages chosen by
+// the test.
+//
+//   shell_host [--window LABEL=URL]... [--plugins JSON]
+//
+// URL is a content address: a path of the test pages ("index.html") or an
+// absolute address. Without --window, one window `main` shows index.html.
+
+#include "bridge/access/resolve_capability_set.hpp"
+#include "host_pages.hpp"
+#include "icons/window_icon.hpp"
+#include "manifest/app_manifest.hpp"
+#include "shell/builder.hpp"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace {
+
+[[noreturn]] void usage(const char* why) {
+    std::fprintf(stderr, "shell_host: %s\nusage: shell_host [--window LABEL=URL]... [--plugins JSON]\n", why);
+    std::exit(2);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto manifest = manifest::build_app_manifest();
+    auto identity = manifest::build_package_identity("1.0.0");
+    auto capabilities = bridge::resolve_capability_set();
+    if (!manifest || !identity || !capabilities) usage("the compiled-in data did not build");
+
+    // A distinct identifier per run: a test's host never reaches another's.
+    manifest->identifier = "com.qelt.orvane.shellhost.p" + std::to_string(getpid());
+    std::vector<manifest::WindowConfig> windows;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--window" && i + 1 < argc) {
+            const std::string_view spec = argv[++i];
+            const auto eq = spec.find('=');
+            if (eq == std::string_view::npos) usage("--window takes LABEL=URL");
+            auto url = manifest::ContentAddress::from_text(spec.substr(eq + 1));
+            if (!url) usage(url.error().c_str());
+            manifest::WindowConfig window = manifest::main_window_config();
+            window.label = std::string(spec.substr(0, eq));
+            window.title = "shell host " + window.label;
+            window.url = *url;
+            windows.push_back(std::move(window));
+        } else if (arg == "--plugins" && i + 1 < argc) {
+            auto plugins = nlohmann::json::parse(argv[++i], nullptr, false);
+            if (!plugins.is_object()) usage("--plugins takes a JSON object");
+            for (auto& [name, value] : plugins.items()) manifest->plugins[name] = value;
+        } else {
+            usage("unknown argument");
+        }
+    }
+    if (!windows.empty()) manifest->windows = std::move(windows);
+
+    shell::AppContext context{
+        std::move(*manifest),
+        std::make_unique<const content::ContentTable>(host_pages::pages),
+        std::move(*identity),
+        std::move(*capabilities),
+        std::nullopt,
+        shell::Image{icons::window_icon_rgba(), icons::k_window_icon_width, icons::k_window_icon_height},
+        std::nullopt,
+    };
+    auto builder = shell::Builder::with_defaults();
+    if (auto ran = std::move(builder).run(std::move(context)); !ran) {
+        std::fprintf(stderr, "%s\n", ran.error().c_str());
+        return 101;
+    }
+    return 0;
+}
