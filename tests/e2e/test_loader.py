@@ -209,7 +209,6 @@ class DashboardBridgeTest(unittest.TestCase):
         self.standin = scenario.standin
         return self.standin.wait_for(lambda: self.standin.reports("commands"), what="the dashboard's report")[0]
 
-    @unittest.skip("waiting for the page bridge: the dashboard has no invoke function to call yet")
     def test_every_command_of_the_dashboard_is_refused(self):
         report = self.start(urlencode([("call", c) for c in COMMANDS]))
         self.assertIsNotNone(report["bridge"], "the dashboard found no bridge")
