@@ -1,0 +1,354 @@
+#!/usr/bin/env python3
+"""Start-up time and memory of the desktop app against a bare WebKitGTK window.
+
+  run.py BUILD_DIR [--runs N] [--settle SECONDS] [--json FILE]
+
+Both programs show the same loader page, served from memory on a custom
+scheme: the app (BUILD_DIR/startup/orvane_desktop) and a plain GTK window with
+one web view (BUILD_DIR/bench/startup/bench_bare_window). For each run it
+measures, without the programs' help:
+
+- paint: the time from starting the program to the loader page painted, that
+  is until the spinner's violet ring shows at the centre of its window;
+- memory: the proportional set size (Pss) of all the run's processes (the UI
+  process, the web and network processes, and any that detached), 2 s after
+  the paint.
+
+Runs alternate between the two programs (N each, after one discarded warm-up
+run each), on a display and a session bus of their own, with a fresh HOME per
+run and one shared Mesa shader cache. The page's module imports cannot be
+reached, so both programs stay on the spinner. The result is the medians of
+each program, their spread and the ratios app / bare.
+
+Needs Xvfb, dbus-daemon, and libX11 and libXdamage (Debian: xvfb, dbus,
+libx11-6, libxdamage1); nothing from pip.
+"""
+import argparse
+import json
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+import uuid
+from dataclasses import dataclass, field, asdict
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import processes  # noqa: E402
+import x11  # noqa: E402
+
+# The spinner's solid top edge, #a78bfa; the rest of the page is near-black,
+# grey text, and the ring's faint remainder.
+RING_COLOUR = (0xA7, 0x8B, 0xFA)
+RING_TOLERANCE = 24
+RING_MIN_PIXELS = 20
+# The ring sits just above the window's centre; this square holds it whole.
+CENTRE_BOX = 160
+START_TIMEOUT = 30.0
+EXIT_TIMEOUT = 15.0
+TIME_TARGET = 1.10
+MEMORY_TARGET = 1.05
+TAG_NAME = "ORVANE_BENCH_RUN"
+
+
+@dataclass
+class Program:
+    key: str
+    label: str
+    path: Path
+    title: str
+
+
+@dataclass
+class Run:
+    program: str
+    warm_up: bool
+    mapped_ms: float = 0.0
+    first_content_ms: float = 0.0
+    paint_ms: float = 0.0
+    pss_kib: int = 0
+    processes: list = field(default_factory=list)  # [command name, kind, Pss KiB]
+    bus_services_started: list = field(default_factory=list)
+    exit_status: int = 0
+    killed_leftovers: list = field(default_factory=list)
+
+
+class RunFailed(Exception):
+    pass
+
+
+def process_kind(pid, root, name):
+    if pid == root:
+        return "ui"
+    if name.startswith("WebKitWebProces"):
+        return "web"
+    if name.startswith("WebKitNetworkPr"):
+        return "network"
+    if name.startswith("WebKitGPUProces"):
+        return "gpu"
+    return "other"
+
+
+class Session:
+    """One virtual display and one session bus for the whole benchmark."""
+
+    def __init__(self, workdir):
+        self.workdir = workdir
+        self._xvfb_log = open(workdir / "xvfb.log", "wb")
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1920x1200x24", "-nolisten", "tcp"],
+            pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=self._xvfb_log, stderr=self._xvfb_log)
+        os.close(write_end)
+        number = b""
+        with os.fdopen(read_end, "rb") as pipe:
+            while not number.endswith(b"\n"):
+                chunk = pipe.read(1)
+                if not chunk:
+                    raise SystemExit(f"Xvfb did not start; see {workdir / 'xvfb.log'}")
+                number += chunk
+        self.display_name = ":" + number.decode().strip()
+
+        bus = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"],
+                             env={**os.environ, "DISPLAY": self.display_name}, stdin=subprocess.DEVNULL,
+                             capture_output=True, text=True, check=True)
+        address, pid = bus.stdout.split("\n")[:2]
+        self.bus_address, self.bus_pid = address.strip(), int(pid)
+
+        self.mesa_cache = workdir / "mesa-shader-cache"
+        self.mesa_cache.mkdir()
+        self.display = x11.Display(self.display_name)
+
+    def environment(self, home, tag):
+        dropped = {"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_DATA_HOME", "XDG_CACHE_HOME",
+                   "XDG_CONFIG_HOME", "XDG_STATE_HOME", "http_proxy", "https_proxy", "all_proxy", "no_proxy",
+                   "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY", "NO_PROXY", TAG_NAME}
+        environment = {k: v for k, v in os.environ.items() if k not in dropped}
+        environment.update({
+            "HOME": str(home),
+            "DISPLAY": self.display_name,
+            "DBUS_SESSION_BUS_ADDRESS": self.bus_address,
+            # Shared by all runs: a cold cache costs the first start about 150 ms.
+            "MESA_SHADER_CACHE_DIR": str(self.mesa_cache),
+            TAG_NAME: tag,
+        })
+        return environment
+
+    def close(self):
+        self.display.close()
+        # The bus and what it started for the programs (accessibility bus,
+        # portals) end with the benchmark.
+        services = processes.descendants(self.bus_pid)
+        processes.kill([self.bus_pid, *services])
+        self.xvfb.terminate()
+        try:
+            self.xvfb.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            self.xvfb.kill()
+            self.xvfb.wait()
+        self._xvfb_log.close()
+
+
+def run_once(session, program, warm_up, settle):
+    display = session.display
+    home = Path(tempfile.mkdtemp(prefix="home-", dir=session.workdir))
+    tag_value = uuid.uuid4().hex
+    tag = f"{TAG_NAME}={tag_value}"
+    services_before = processes.descendants(session.bus_pid)
+    error_log = open(home / "stderr.txt", "w+")
+    result = Run(program.key, warm_up)
+    display.drain()
+
+    start = time.monotonic()
+    process = subprocess.Popen([str(program.path)], env=session.environment(home, tag_value), cwd=home,
+                               stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=error_log)
+
+    def failed(what):
+        error_log.seek(0)
+        tail = error_log.read()[-2000:]
+        return RunFailed(f"{program.label}: {what}" + (f"\n--- its standard error:\n{tail}" if tail else ""))
+
+    try:
+        deadline = start + START_TIMEOUT
+        window = display.wait_for_map(lambda w: display.window_pid(w) == process.pid, deadline)
+        if window is None:
+            status = process.poll()
+            raise failed("no window was mapped" + (f"; it exited with status {status}" if status is not None else ""))
+        result.mapped_ms = (time.monotonic() - start) * 1000
+        title = display.window_title(window)
+        if title != program.title:
+            raise failed(f"the window's title is {title!r}, expected {program.title!r}")
+
+        size = display.window_size(window)
+        if size is None:
+            raise failed("the window went away before it was painted")
+        width, height = size
+        side = min(CENTRE_BOX, width, height)
+        box = ((width - side) // 2, (height - side) // 2, side, side)
+        # Watch first, then look: a paint between the two is not missed.
+        damage = display.watch_damage(window)
+        try:
+            while True:
+                looked = time.monotonic()
+                image = display.capture(window, *box)
+                if image is not None:
+                    if not result.first_content_ms and not image.is_single_colour():
+                        result.first_content_ms = (looked - start) * 1000
+                    if image.count_near(RING_COLOUR, RING_TOLERANCE) >= RING_MIN_PIXELS:
+                        painted = looked
+                        break
+                if not display.wait_for_damage(damage, deadline):
+                    raise failed(f"the loader page's ring did not show within {START_TIMEOUT:.0f} s")
+        finally:
+            display.unwatch_damage(damage)
+        result.paint_ms = (painted - start) * 1000
+
+        time.sleep(max(0.0, painted + settle - time.monotonic()))
+        if process.poll() is not None:
+            raise failed(f"it exited with status {process.returncode} before its memory was read")
+        pids = processes.run_processes(process.pid, tag)
+        for pid, (name, size_kib) in processes.memory_of(pids).items():
+            result.processes.append([name, process_kind(pid, process.pid, name), size_kib])
+            result.pss_kib += size_kib
+        result.bus_services_started = sorted(
+            processes.command_name(pid) for pid in processes.descendants(session.bus_pid) - services_before)
+
+        display.request_close(window)
+        try:
+            result.exit_status = process.wait(timeout=EXIT_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            raise failed(f"it did not exit within {EXIT_TIMEOUT:.0f} s of its window being closed")
+        # The web and network processes end shortly after the UI process.
+        leftovers = processes.run_processes(process.pid, tag)
+        ends = time.monotonic() + 5.0
+        while leftovers and time.monotonic() < ends:
+            time.sleep(0.05)
+            leftovers = processes.run_processes(process.pid, tag)
+        result.killed_leftovers = sorted(processes.command_name(pid) for pid in leftovers)
+        processes.kill(leftovers)
+        return result
+    finally:
+        if process.poll() is None:
+            processes.kill(processes.run_processes(process.pid, tag))
+            process.wait()
+        error_log.close()
+        shutil.rmtree(home, ignore_errors=True)
+
+
+def spread(values):
+    """min, max, and the interquartile range as a share of the median."""
+    median = statistics.median(values)
+    quartiles = statistics.quantiles(values, n=4) if len(values) > 1 else [median, median, median]
+    return min(values), max(values), (quartiles[2] - quartiles[0]) / median if median else 0.0
+
+
+def summary(programs, runs):
+    lines = []
+    medians = {}
+    header = (f"{'program':<24}{'mapped ms':>10}{'painted ms':>12}{'min-max':>14}{'IQR':>7}"
+              f"{'PSS MiB':>10}{'min-max':>16}{'IQR':>7}{'procs':>7}")
+    lines += [header, "-" * len(header)]
+    for program in programs:
+        measured = [r for r in runs if r.program == program.key and not r.warm_up]
+        paint = [r.paint_ms for r in measured]
+        memory = [r.pss_kib / 1024 for r in measured]
+        mapped = statistics.median(r.mapped_ms for r in measured)
+        paint_low, paint_high, paint_iqr = spread(paint)
+        memory_low, memory_high, memory_iqr = spread(memory)
+        counts = sorted({len(r.processes) for r in measured})
+        medians[program.key] = (statistics.median(paint), statistics.median(memory))
+        lines.append(f"{program.label:<24}{mapped:>10.0f}{medians[program.key][0]:>12.0f}"
+                     f"{f'{paint_low:.0f}-{paint_high:.0f}':>14}{paint_iqr:>7.1%}"
+                     f"{medians[program.key][1]:>10.1f}{f'{memory_low:.1f}-{memory_high:.1f}':>16}"
+                     f"{memory_iqr:>7.1%}{'/'.join(map(str, counts)):>7}")
+    lines.append("")
+    lines.append("median PSS by process kind (MiB):")
+    for program in programs:
+        measured = [r for r in runs if r.program == program.key and not r.warm_up]
+        kinds = sorted({p[1] for r in measured for p in r.processes})
+        parts = []
+        for kind in kinds:
+            per_run = [sum(p[2] for p in r.processes if p[1] == kind) / 1024 for r in measured]
+            parts.append(f"{kind} {statistics.median(per_run):.1f}")
+        lines.append(f"  {program.label:<22}" + ", ".join(parts))
+    app, bare = (medians[p.key] for p in programs)
+    time_ratio, memory_ratio = app[0] / bare[0], app[1] / bare[1]
+    lines.append("")
+    lines.append(f"app / bare: time {time_ratio:.3f} (target {TIME_TARGET:.2f}: "
+                 f"{'met' if time_ratio <= TIME_TARGET else 'missed'}), "
+                 f"memory {memory_ratio:.3f} (target {MEMORY_TARGET:.2f}: "
+                 f"{'met' if memory_ratio <= MEMORY_TARGET else 'missed'})")
+    notes = []
+    for r in runs:
+        if r.exit_status != 0:
+            notes.append(f"{r.program}: a run ended with status {r.exit_status}")
+        if r.killed_leftovers:
+            notes.append(f"{r.program}: processes outlived a run and were ended: {', '.join(r.killed_leftovers)}")
+        if r.bus_services_started and not r.warm_up:
+            notes.append(f"{r.program}: the bus started {', '.join(r.bus_services_started)} during a measured run "
+                         f"(not counted in its memory)")
+    lines += sorted(set(notes))
+    return "\n".join(lines), {"time_ratio": time_ratio, "memory_ratio": memory_ratio}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("build_dir", type=Path, help="a build folder of the whole tree")
+    parser.add_argument("--runs", type=int, default=10, help="measured runs per program (default 10)")
+    parser.add_argument("--settle", type=float, default=2.0, help="seconds from paint to reading memory (default 2)")
+    parser.add_argument("--json", type=Path, help="also write every run's figures to this file")
+    arguments = parser.parse_args()
+    if arguments.runs < 1:
+        parser.error("--runs must be at least 1")
+
+    build = arguments.build_dir.resolve()
+    programs = [
+        Program("app", "orvane_desktop", build / "startup" / "orvane_desktop", "Orvane — Creator Dashboard"),
+        Program("bare", "bare WebKitGTK window", build / "bench" / "startup" / "bench_bare_window",
+                "Bare WebKitGTK window"),
+    ]
+    for program in programs:
+        if not os.access(program.path, os.X_OK):
+            parser.error(f"{program.path} is missing: build the targets orvane_desktop and bench_bare_window")
+    for tool in ("Xvfb", "dbus-daemon"):
+        if shutil.which(tool) is None:
+            parser.error(f"{tool} is missing (Debian: xvfb, dbus)")
+
+    workdir = Path(tempfile.mkdtemp(prefix="orvane-bench-startup-"))
+    session = Session(workdir)
+    runs = []
+    try:
+        schedule = [(p, True) for p in programs]
+        for round_number in range(arguments.runs):
+            # Alternate who goes first, so that drift over the benchmark
+            # weighs on both programs alike.
+            order = programs if round_number % 2 == 0 else programs[::-1]
+            schedule += [(p, False) for p in order]
+        for number, (program, warm_up) in enumerate(schedule, 1):
+            run = run_once(session, program, warm_up, arguments.settle)
+            runs.append(run)
+            print(f"[{number:>2}/{len(schedule)}] {program.label:<22}{' (warm-up)' if warm_up else '':<11}"
+                  f"mapped {run.mapped_ms:6.0f} ms  painted {run.paint_ms:6.0f} ms  "
+                  f"PSS {run.pss_kib / 1024:6.1f} MiB in {len(run.processes)} processes", file=sys.stderr)
+    except RunFailed as failure:
+        print(f"the benchmark stopped: {failure}", file=sys.stderr)
+        return 1
+    finally:
+        session.close()
+        shutil.rmtree(workdir, ignore_errors=True)
+
+    text, ratios = summary(programs, runs)
+    print(f"\nStart-up and memory, {arguments.runs} interleaved runs per program after one discarded warm-up "
+          f"run each;\npaint = exec to the loader page's ring on screen, PSS = all the run's processes "
+          f"{arguments.settle:g} s after paint.\n")
+    print(text)
+    if arguments.json:
+        arguments.json.write_text(json.dumps({"runs": [asdict(r) for r in runs], **ratios}, indent=2) + "\n")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
