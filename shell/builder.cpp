@@ -6,6 +6,7 @@
 #include "shell/families/builtin_families.hpp"
 #include "shell/page_scripts.hpp"
 #include "shell/platform.hpp"
+#include "shell/resources.hpp"
 #include "shell/router.hpp"
 #include "shell/worker_pool.hpp"
 
@@ -26,6 +27,7 @@ struct AppState {
     AppContext context;
     std::unique_ptr<Platform> platform;
     bridge::ChannelRegistry channels;
+    ResourceRegistry resources;
     WorkerPool workers{k_worker_threads};
     std::unique_ptr<Router> router;
 };
@@ -88,7 +90,7 @@ base::Result<void> Builder::run(AppContext context) && {
                                              [platform = state->platform.get()](std::function<void()> task) {
                                                  platform->post_to_main(std::move(task));
                                              });
-    for (auto& family : make_builtin_families({app.manifest, app.identity, state->channels})) {
+    for (auto& family : make_builtin_families({app.manifest, app.identity, state->channels, state->resources})) {
         state->router->add_family(std::move(family));
     }
     for (auto& family : m_added_families) state->router->add_family(std::move(family));

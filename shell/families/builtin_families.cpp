@@ -1,6 +1,9 @@
 #include "shell/families/builtin_families.hpp"
 
 #include "shell/families/app_family.hpp"
+#include "shell/families/image_family.hpp"
+#include "shell/families/path_family.hpp"
+#include "shell/families/resources_family.hpp"
 #include "shell/families/table_family.hpp"
 #include "shell_scripts.hpp"
 
@@ -36,13 +39,13 @@ std::unique_ptr<bridge::CommandFamily> family(std::string name, std::vector<std:
 std::vector<std::unique_ptr<bridge::CommandFamily>> make_builtin_families(const BuiltinSources& sources) {
     std::vector<std::unique_ptr<bridge::CommandFamily>> families;
     // Registration order decides the order of the families' page scripts.
-    families.push_back(family("path", {scripts::path_constants}));
+    families.push_back(make_path_family(sources.manifest.identifier));
     families.push_back(family("event", {scripts::event_unlisten}));
     families.push_back(family("window", {scripts::drag_regions}));
     families.push_back(family("webview", {scripts::print}));
     families.push_back(make_app_family(sources.manifest, sources.identity));
-    families.push_back(family("image"));
-    families.push_back(family("resources"));
+    families.push_back(make_image_family(sources.resources));
+    families.push_back(make_resources_family(sources.resources));
     families.push_back(family("menu"));
     families.push_back(make_channel_family(sources.channels));
     return families;

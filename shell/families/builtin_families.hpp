@@ -5,6 +5,7 @@
 #include "bridge/access/channel_registry.hpp"
 #include "bridge/command_family.hpp"
 #include "manifest/app_manifest.hpp"
+#include "shell/resources.hpp"
 
 #include <memory>
 #include <vector>
@@ -15,6 +16,7 @@ struct BuiltinSources {
     const manifest::AppManifest& manifest;
     const manifest::PackageIdentity& identity;
     bridge::ChannelRegistry& channels;
+    ResourceRegistry& resources;  // objects pages make, per web view
 };
 
 std::vector<std::unique_ptr<bridge::CommandFamily>> make_builtin_families(const BuiltinSources& sources);

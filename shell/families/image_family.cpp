@@ -1,0 +1,177 @@
+#include "shell/families/image_family.hpp"
+
+#include "shell/families/image_resource.hpp"
+#include "shell/families/table_family.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <string>
+
+namespace shell {
+
+namespace {
+
+using bridge::CommandArgs;
+using bridge::Json;
+
+// A byte array as pages write one in JSON: a sequence of integers 0 to 255.
+base::Result<std::vector<std::uint8_t>> read_byte_array(const CommandArgs& args, std::string_view key) {
+    auto value = args.value(key);
+    if (!value) return base::Error{value.error()};
+    if (!value->is_array()) {
+        return base::Error{bridge::invalid_args(key, args.command(), bridge::type_mismatch_reason(*value, "a sequence of bytes"))};
+    }
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(value->size());
+    for (const Json& item : *value) {
+        if (!item.is_number_integer()) {
+            return base::Error{bridge::invalid_args(key, args.command(), bridge::type_mismatch_reason(item, "u8"))};
+        }
+        const bool in_range = item.is_number_unsigned() ? item.get<std::uint64_t>() <= 255
+                                                        : item.get<std::int64_t>() >= 0 && item.get<std::int64_t>() <= 255;
+        if (!in_range) {
+            return base::Error{bridge::invalid_args(key, args.command(),
+                                                    "invalid value: integer `" + item.dump() + "`, expected u8")};
+        }
+        bytes.push_back(static_cast<std::uint8_t>(item.get<std::uint64_t>()));
+    }
+    return bytes;
+}
+
+base::Result<Json> add_image(ResourceRegistry& resources, const std::string& webview, RgbaImage image) {
+    auto id = resources.add(webview, std::make_shared<ImageResource>(std::move(image)));
+    if (!id) return base::Error{id.error()};
+    return Json(*id);
+}
+
+base::Result<std::shared_ptr<ImageResource>> image_of(ResourceRegistry& resources, const bridge::Invocation& call) {
+    CommandArgs args(call.command, call.payload);
+    auto rid = args.unsigned_integer("rid");
+    if (!rid) return base::Error{rid.error()};
+    if (*rid > std::numeric_limits<ResourceId>::max()) return base::Error{"resource id " + std::to_string(*rid) + " not found"};
+    return resources.get<ImageResource>(call.caller.webview_label, static_cast<ResourceId>(*rid));
+}
+
+base::Result<Json> new_image(ResourceRegistry& resources, const bridge::Invocation& call) {
+    CommandArgs args(call.command, call.payload);
+    auto width = args.unsigned_integer("width");
+    if (!width) return base::Error{width.error()};
+    auto height = args.unsigned_integer("height");
+    if (!height) return base::Error{height.error()};
+    if (auto size = check_image_size(*width, *height); !size) return base::Error{size.error()};
+    auto rgba = read_byte_array(args, "rgba");
+    if (!rgba) return base::Error{rgba.error()};
+    const std::uint64_t needed = *width * *height * 4;
+    if (rgba->size() != needed) {
+        return base::Error{"rgba holds " + std::to_string(rgba->size()) + " bytes, but a " + std::to_string(*width) +
+                           " x " + std::to_string(*height) + " image needs " + std::to_string(needed) +
+                           " (width * height * 4)"};
+    }
+    return add_image(resources, call.caller.webview_label,
+                     RgbaImage{static_cast<std::uint32_t>(*width), static_cast<std::uint32_t>(*height), std::move(*rgba)});
+}
+
+// The whole file, or why it cannot be had.
+base::Result<std::vector<std::uint8_t>> read_image_file(const std::string& path) {
+    auto failed = [&](const std::string& why) { return base::Error{"cannot read image file " + path + ": " + why}; };
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return failed(std::strerror(errno));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return failed(std::strerror(errno));
+    if (!S_ISREG(info.st_mode)) return failed("not a regular file");
+    const auto size = static_cast<std::uint64_t>(info.st_size);
+    if (size > k_max_image_file_bytes) {
+        return failed("the file is " + std::to_string(size) + " bytes, more than the " +
+                      std::to_string(k_max_image_file_bytes) + " an image file may have");
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return failed(std::strerror(errno));
+        if (got == 0) break;  // the file shrank while it was read
+        done += static_cast<std::size_t>(got);
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
+// Decoding can take a while; it runs off the main thread.
+void decode_in_background(ResourceRegistry& resources, const bridge::Invocation& call, bridge::Reply reply,
+                          std::function<base::Result<std::vector<std::uint8_t>>()> load, std::string what) {
+    // A task is copyable; the reply it settles is not.
+    auto settle = std::make_shared<bridge::Reply>(std::move(reply));
+    call.tasks.run_in_background([&resources, webview = call.caller.webview_label, settle, load = std::move(load),
+                                  what = std::move(what)] {
+        auto bytes = load();
+        if (!bytes) return settle->reject(bytes.error());
+        auto image = decode_image(*bytes);
+        if (!image) return settle->reject(what + image.error());
+        auto id = add_image(resources, webview, std::move(*image));
+        if (!id) return settle->reject(id.error());
+        settle->resolve(std::move(*id));
+    });
+}
+
+void from_bytes(ResourceRegistry& resources, const bridge::Invocation& call, bridge::Reply reply) {
+    std::vector<std::uint8_t> bytes;
+    if (const auto* raw = call.payload.bytes()) {
+        bytes = *raw;
+    } else {
+        auto read = read_byte_array(CommandArgs(call.command, call.payload), "bytes");
+        if (!read) return reply.reject(read.error());
+        bytes = std::move(*read);
+    }
+    decode_in_background(
+        resources, call, std::move(reply),
+        [bytes = std::move(bytes)]() -> base::Result<std::vector<std::uint8_t>> { return bytes; }, "");
+}
+
+void from_path(ResourceRegistry& resources, const bridge::Invocation& call, bridge::Reply reply) {
+    auto path = CommandArgs(call.command, call.payload).string("path");
+    if (!path) return reply.reject(path.error());
+    // A relative path would be taken from the program's working directory,
+    // which pages cannot know.
+    if (!path->starts_with('/')) return reply.reject("image path must be absolute: " + *path);
+    decode_in_background(
+        resources, call, std::move(reply), [path = *path] { return read_image_file(path); },
+        "image file " + *path + ": ");
+}
+
+}  // namespace
+
+std::unique_ptr<bridge::CommandFamily> make_image_family(ResourceRegistry& resources) {
+    TableFamily::Commands commands;
+    commands["new"] = answer_with([&resources](const bridge::Invocation& call) { return new_image(resources, call); });
+    commands["from_bytes"] = [&resources](const bridge::Invocation& call, bridge::Reply reply) {
+        from_bytes(resources, call, std::move(reply));
+    };
+    commands["from_path"] = [&resources](const bridge::Invocation& call, bridge::Reply reply) {
+        from_path(resources, call, std::move(reply));
+    };
+    commands["rgba"] = answer_with([&resources](const bridge::Invocation& call) -> base::Result<Json> {
+        auto image = image_of(resources, call);
+        if (!image) return base::Error{image.error()};
+        return Json((*image)->image().pixels);
+    });
+    commands["size"] = answer_with([&resources](const bridge::Invocation& call) -> base::Result<Json> {
+        auto image = image_of(resources, call);
+        if (!image) return base::Error{image.error()};
+        return Json{{"width", (*image)->image().width}, {"height", (*image)->image().height}};
+    });
+    return std::make_unique<TableFamily>("image", std::vector<std::string_view>{}, std::move(commands));
+}
+
+}  // namespace shell
