@@ -52,6 +52,7 @@ EXIT_TIMEOUT = 15.0
 TIME_TARGET = 1.10
 MEMORY_TARGET = 1.05
 TAG_NAME = "ORVANE_BENCH_RUN"
+WEBKIT_LIBRARY = "libwebkit2gtk-4.1.so"
 
 
 @dataclass
@@ -69,8 +70,15 @@ class Run:
     mapped_ms: float = 0.0
     first_content_ms: float = 0.0
     paint_ms: float = 0.0
+    cpu_ms_at_paint: float = 0.0  # user + system time of the run's processes
     pss_kib: int = 0
+    pss_file_kib: int = 0  # the part of it that other programs mapping the same files lower
+    # Anonymous and shared Pss plus the run's resident file pages counted once
+    # each: what the run holds, whatever else runs on the machine.
+    own_kib: int = 0
     processes: list = field(default_factory=list)  # [command name, kind, Pss KiB]
+    # Other programs' WebKit processes on the machine, sharing library pages with the run.
+    foreign_webkit_processes: int = 0
     bus_services_started: list = field(default_factory=list)
     exit_status: int = 0
     killed_leftovers: list = field(default_factory=list)
@@ -97,19 +105,24 @@ class Session:
 
     def __init__(self, workdir):
         self.workdir = workdir
-        self._xvfb_log = open(workdir / "xvfb.log", "wb")
+        self.xvfb = self.bus_pid = self.display = None
+        try:
+            self._start(workdir)
+        except BaseException:
+            self.close()
+            raise
+
+    def _start(self, workdir):
         read_end, write_end = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1920x1200x24", "-nolisten", "tcp"],
-            pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=self._xvfb_log, stderr=self._xvfb_log)
+        with open(workdir / "xvfb.log", "wb") as log:
+            self.xvfb = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1920x1200x24", "-nolisten", "tcp"],
+                pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=log, stderr=log)
         os.close(write_end)
-        number = b""
         with os.fdopen(read_end, "rb") as pipe:
-            while not number.endswith(b"\n"):
-                chunk = pipe.read(1)
-                if not chunk:
-                    raise SystemExit(f"Xvfb did not start; see {workdir / 'xvfb.log'}")
-                number += chunk
+            number = pipe.readline()
+        if not number.strip():
+            raise RuntimeError(f"Xvfb did not start: {(workdir / 'xvfb.log').read_text(errors='replace')}")
         self.display_name = ":" + number.decode().strip()
 
         bus = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"],
@@ -138,18 +151,19 @@ class Session:
         return environment
 
     def close(self):
-        self.display.close()
-        # The bus and what it started for the programs (accessibility bus,
-        # portals) end with the benchmark.
-        services = processes.descendants(self.bus_pid)
-        processes.kill([self.bus_pid, *services])
-        self.xvfb.terminate()
-        try:
-            self.xvfb.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            self.xvfb.kill()
-            self.xvfb.wait()
-        self._xvfb_log.close()
+        if self.display is not None:
+            self.display.close()
+        if self.bus_pid is not None:
+            # The bus and what it started for the programs (accessibility
+            # bus, portals) end with the benchmark.
+            processes.kill([*processes.descendants(self.bus_pid), self.bus_pid])
+        if self.xvfb is not None:
+            self.xvfb.terminate()
+            try:
+                self.xvfb.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self.xvfb.kill()
+                self.xvfb.wait()
 
 
 def run_once(session, program, warm_up, settle):
@@ -158,7 +172,7 @@ def run_once(session, program, warm_up, settle):
     tag_value = uuid.uuid4().hex
     tag = f"{TAG_NAME}={tag_value}"
     services_before = processes.descendants(session.bus_pid)
-    error_log = open(home / "stderr.txt", "w+")
+    error_log = tempfile.TemporaryFile("w+", dir=session.workdir)
     result = Run(program.key, warm_up)
     display.drain()
 
@@ -205,14 +219,20 @@ def run_once(session, program, warm_up, settle):
         finally:
             display.unwatch_damage(damage)
         result.paint_ms = (painted - start) * 1000
+        # Less sensitive than the paint time to other work on the machine.
+        result.cpu_ms_at_paint = sum(filter(None, map(processes.cpu_ms, processes.run_processes(process.pid, tag))))
 
         time.sleep(max(0.0, painted + settle - time.monotonic()))
         if process.poll() is not None:
             raise failed(f"it exited with status {process.returncode} before its memory was read")
         pids = processes.run_processes(process.pid, tag)
-        for pid, (name, size_kib) in processes.memory_of(pids).items():
-            result.processes.append([name, process_kind(pid, process.pid, name), size_kib])
-            result.pss_kib += size_kib
+        for pid, (name, size) in processes.memory_of(pids).items():
+            result.processes.append([name, process_kind(pid, process.pid, name), size["pss"]])
+            result.pss_kib += size["pss"]
+            result.pss_file_kib += size["pss_file"]
+        result.foreign_webkit_processes = len(processes.mapping(WEBKIT_LIBRARY, pids))
+        file_kib = processes.distinct_file_kib(pids)
+        result.own_kib = result.pss_kib - result.pss_file_kib + file_kib if file_kib is not None else 0
         result.bus_services_started = sorted(
             processes.command_name(pid) for pid in processes.descendants(session.bus_pid) - services_before)
 
@@ -221,19 +241,21 @@ def run_once(session, program, warm_up, settle):
             result.exit_status = process.wait(timeout=EXIT_TIMEOUT)
         except subprocess.TimeoutExpired:
             raise failed(f"it did not exit within {EXIT_TIMEOUT:.0f} s of its window being closed")
-        # The web and network processes end shortly after the UI process.
-        leftovers = processes.run_processes(process.pid, tag)
+        # The web and network processes end shortly after the UI process. Now
+        # that it is gone, only the tag tells them: its id may be reused.
+        leftovers = processes.tagged(tag)
         ends = time.monotonic() + 5.0
         while leftovers and time.monotonic() < ends:
             time.sleep(0.05)
-            leftovers = processes.run_processes(process.pid, tag)
+            leftovers = processes.tagged(tag)
         result.killed_leftovers = sorted(processes.command_name(pid) for pid in leftovers)
-        processes.kill(leftovers)
         return result
     finally:
+        # Not yet reaped, the program keeps its id, so its descendants are its own.
         if process.poll() is None:
-            processes.kill(processes.run_processes(process.pid, tag))
+            processes.kill(processes.descendants(process.pid) | {process.pid})
             process.wait()
+        processes.kill(processes.tagged(tag))
         error_log.close()
         shutil.rmtree(home, ignore_errors=True)
 
@@ -245,42 +267,53 @@ def spread(values):
     return min(values), max(values), (quartiles[2] - quartiles[0]) / median if median else 0.0
 
 
+def kind_kib(run, kind):
+    return sum(p[2] for p in run.processes if p[1] == kind)
+
+
+# (label, value of a run, decimals, target for the ratio app / bare)
+METRICS = [
+    ("window mapped, ms", lambda r: r.mapped_ms, 0, None),
+    ("centre not one colour, ms", lambda r: r.first_content_ms, 0, None),
+    ("loader page painted, ms", lambda r: r.paint_ms, 0, TIME_TARGET),
+    ("CPU time at paint, ms", lambda r: r.cpu_ms_at_paint, 0, None),
+    ("PSS 2 s after paint, MiB", lambda r: r.pss_kib / 1024, 1, MEMORY_TARGET),
+    ("  of it the UI process", lambda r: kind_kib(r, "ui") / 1024, 1, None),
+    ("  of it web processes", lambda r: kind_kib(r, "web") / 1024, 1, None),
+    ("  of it network processes", lambda r: kind_kib(r, "network") / 1024, 1, None),
+    ("  of it other processes", lambda r: (kind_kib(r, "gpu") + kind_kib(r, "other")) / 1024, 1, None),
+    ("  of it file-backed", lambda r: r.pss_file_kib / 1024, 1, None),
+    ("  of it anonymous + shared", lambda r: (r.pss_kib - r.pss_file_kib) / 1024, 1, None),
+    ("memory, file pages once, MiB", lambda r: r.own_kib / 1024, 1, None),
+    ("processes", lambda r: len(r.processes), 0, None),
+]
+
+
 def summary(programs, runs):
-    lines = []
-    medians = {}
-    header = (f"{'program':<24}{'mapped ms':>10}{'painted ms':>12}{'min-max':>14}{'IQR':>7}"
-              f"{'PSS MiB':>10}{'min-max':>16}{'IQR':>7}{'procs':>7}")
-    lines += [header, "-" * len(header)]
-    for program in programs:
-        measured = [r for r in runs if r.program == program.key and not r.warm_up]
-        paint = [r.paint_ms for r in measured]
-        memory = [r.pss_kib / 1024 for r in measured]
-        mapped = statistics.median(r.mapped_ms for r in measured)
-        paint_low, paint_high, paint_iqr = spread(paint)
-        memory_low, memory_high, memory_iqr = spread(memory)
-        counts = sorted({len(r.processes) for r in measured})
-        medians[program.key] = (statistics.median(paint), statistics.median(memory))
-        lines.append(f"{program.label:<24}{mapped:>10.0f}{medians[program.key][0]:>12.0f}"
-                     f"{f'{paint_low:.0f}-{paint_high:.0f}':>14}{paint_iqr:>7.1%}"
-                     f"{medians[program.key][1]:>10.1f}{f'{memory_low:.1f}-{memory_high:.1f}':>16}"
-                     f"{memory_iqr:>7.1%}{'/'.join(map(str, counts)):>7}")
-    lines.append("")
-    lines.append("median PSS by process kind (MiB):")
-    for program in programs:
-        measured = [r for r in runs if r.program == program.key and not r.warm_up]
-        kinds = sorted({p[1] for r in measured for p in r.processes})
-        parts = []
-        for kind in kinds:
-            per_run = [sum(p[2] for p in r.processes if p[1] == kind) / 1024 for r in measured]
-            parts.append(f"{kind} {statistics.median(per_run):.1f}")
-        lines.append(f"  {program.label:<22}" + ", ".join(parts))
-    app, bare = (medians[p.key] for p in programs)
-    time_ratio, memory_ratio = app[0] / bare[0], app[1] / bare[1]
-    lines.append("")
-    lines.append(f"app / bare: time {time_ratio:.3f} (target {TIME_TARGET:.2f}: "
-                 f"{'met' if time_ratio <= TIME_TARGET else 'missed'}), "
-                 f"memory {memory_ratio:.3f} (target {MEMORY_TARGET:.2f}: "
-                 f"{'met' if memory_ratio <= MEMORY_TARGET else 'missed'})")
+    """The report's table and the two ratios the targets apply to."""
+    app, bare = ([r for r in runs if r.program == p.key and not r.warm_up] for p in programs)
+    columns = f"{'median':>9}{'min-max':>15}{'IQR':>7}"
+    header = f"{'':<27}{programs[0].label:^31}{programs[1].label:^31}  app / bare"
+    lines = [header, f"{'':<27}{columns}{columns}", "-" * (len(header) + 20)]
+    ratios = {}
+    for label, value, decimals, target in METRICS:
+        if not any(value(r) for r in app + bare):
+            continue  # a kind of process neither program has, or a figure that needs root
+        row = f"{label:<27}"
+        medians = []
+        for measured in (app, bare):
+            values = [value(r) for r in measured]
+            low, high, iqr = spread(values)
+            medians.append(statistics.median(values))
+            row += f"{medians[-1]:>9.{decimals}f}{f'{low:.{decimals}f}-{high:.{decimals}f}':>15}{iqr:>7.1%}"
+        if medians[1]:
+            ratio = medians[0] / medians[1]
+            row += f"{ratio:>8.3f}"
+            if target is not None:
+                ratios[label] = ratio
+                row += f"  target {target:.2f}: {'met' if ratio <= target else 'MISSED'}"
+        lines.append(row)
+
     notes = []
     for r in runs:
         if r.exit_status != 0:
@@ -290,8 +323,15 @@ def summary(programs, runs):
         if r.bus_services_started and not r.warm_up:
             notes.append(f"{r.program}: the bus started {', '.join(r.bus_services_started)} during a measured run "
                          f"(not counted in its memory)")
-    lines += sorted(set(notes))
-    return "\n".join(lines), {"time_ratio": time_ratio, "memory_ratio": memory_ratio}
+    shared = [r for r in app + bare if r.foreign_webkit_processes]
+    if shared:
+        notes.append(f"{len(shared)} of {len(app + bare)} measured runs met other programs' WebKit processes on this "
+                     f"machine, which share library pages and lower the file-backed part of the run's Pss")
+    if notes:
+        lines.append("")
+        lines += sorted(set(notes))
+    return "\n".join(lines), {"time_ratio": ratios["loader page painted, ms"],
+                              "memory_ratio": ratios["PSS 2 s after paint, MiB"]}
 
 
 def main():
@@ -317,33 +357,40 @@ def main():
         if shutil.which(tool) is None:
             parser.error(f"{tool} is missing (Debian: xvfb, dbus)")
 
+    schedule = [(p, True) for p in programs]
+    for round_number in range(arguments.runs):
+        # Alternate who goes first, so that drift over the benchmark weighs
+        # on both programs alike.
+        schedule += [(p, False) for p in (programs if round_number % 2 == 0 else programs[::-1])]
+
     workdir = Path(tempfile.mkdtemp(prefix="orvane-bench-startup-"))
-    session = Session(workdir)
     runs = []
     try:
-        schedule = [(p, True) for p in programs]
-        for round_number in range(arguments.runs):
-            # Alternate who goes first, so that drift over the benchmark
-            # weighs on both programs alike.
-            order = programs if round_number % 2 == 0 else programs[::-1]
-            schedule += [(p, False) for p in order]
-        for number, (program, warm_up) in enumerate(schedule, 1):
-            run = run_once(session, program, warm_up, arguments.settle)
-            runs.append(run)
-            print(f"[{number:>2}/{len(schedule)}] {program.label:<22}{' (warm-up)' if warm_up else '':<11}"
-                  f"mapped {run.mapped_ms:6.0f} ms  painted {run.paint_ms:6.0f} ms  "
-                  f"PSS {run.pss_kib / 1024:6.1f} MiB in {len(run.processes)} processes", file=sys.stderr)
+        session = Session(workdir)
+        try:
+            for number, (program, warm_up) in enumerate(schedule, 1):
+                run = run_once(session, program, warm_up, arguments.settle)
+                runs.append(run)
+                print(f"[{number:>2}/{len(schedule)}] {program.label:<22}{' (warm-up)' if warm_up else '':<11}"
+                      f"mapped {run.mapped_ms:5.0f} ms  painted {run.paint_ms:5.0f} ms  "
+                      f"CPU {run.cpu_ms_at_paint:5.0f} ms  PSS {run.pss_kib / 1024:5.1f} MiB "
+                      f"in {len(run.processes)} processes", file=sys.stderr)
+        finally:
+            session.close()
     except RunFailed as failure:
         print(f"the benchmark stopped: {failure}", file=sys.stderr)
         return 1
     finally:
-        session.close()
         shutil.rmtree(workdir, ignore_errors=True)
 
     text, ratios = summary(programs, runs)
-    print(f"\nStart-up and memory, {arguments.runs} interleaved runs per program after one discarded warm-up "
-          f"run each;\npaint = exec to the loader page's ring on screen, PSS = all the run's processes "
-          f"{arguments.settle:g} s after paint.\n")
+    print(f"""
+{arguments.runs} alternating runs per program, after one discarded warm-up run each.
+Times are from the start of the program; painted: the loader page's ring is on screen; CPU: user and
+system time of the run's processes at paint. Memory is that of all the run's processes {arguments.settle:g} s after
+paint; "file pages once": their anonymous and shared Pss plus their resident file pages, each counted
+once, which other programs on the machine do not change. IQR: interquartile range / median.
+""")
     print(text)
     if arguments.json:
         arguments.json.write_text(json.dumps({"runs": [asdict(r) for r in runs], **ratios}, indent=2) + "\n")
