@@ -7,12 +7,13 @@ namespace shell {
 
 namespace {
 
+// `what` names the text with its verb: "the envelope is", "the arguments are".
 base::Result<bridge::Json> parse_json(std::string_view text, std::string_view what) {
     if (!json_depth_within(text, k_max_message_depth)) {
-        return base::Error{std::string(what) + " nests deeper than " + std::to_string(k_max_message_depth) + " levels"};
+        return base::Error{std::string(what) + " nested deeper than " + std::to_string(k_max_message_depth) + " levels"};
     }
     bridge::Json value = bridge::Json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (value.is_discarded()) return base::Error{std::string(what) + " is not valid JSON"};
+    if (value.is_discarded()) return base::Error{std::string(what) + " not valid JSON"};
     return value;
 }
 
@@ -76,14 +77,14 @@ bool json_depth_within(std::string_view text, std::size_t max_depth) {
 }
 
 base::Result<BridgeRequest> read_bridge_request(std::string_view envelope_text) {
-    auto envelope = parse_json(envelope_text, "the envelope");
+    auto envelope = parse_json(envelope_text, "the envelope is");
     if (!envelope) return base::Error{envelope.error()};
     if (!envelope->is_object()) return base::Error{"the envelope is not an object"};
     auto url = string_field(*envelope, "url");
     auto message_text = string_field(*envelope, "message");
     if (!url || !message_text) return base::Error{"the envelope lacks the page's address or the message"};
 
-    auto message = parse_json(*message_text, "the message");
+    auto message = parse_json(*message_text, "the message is");
     if (!message) return base::Error{message.error()};
     if (!message->is_object()) return base::Error{"the message is not an object"};
 
@@ -112,10 +113,10 @@ base::Result<BridgeRequest> read_bridge_request(std::string_view envelope_text) 
 base::Result<bridge::Payload> read_payload(const BridgeRequest& request) {
     if (request.is_bytes) {
         auto bytes = decode_base64(request.payload_text);
-        if (!bytes) return base::Error{"the call's bytes payload is not valid base64"};
+        if (!bytes) return base::Error{"the bytes payload is not valid base64"};
         return bridge::Payload{std::move(*bytes)};
     }
-    auto args = parse_json(request.payload_text, "the call's arguments");
+    auto args = parse_json(request.payload_text, "the arguments are");
     if (!args) return base::Error{args.error()};
     return bridge::Payload{std::move(*args)};
 }

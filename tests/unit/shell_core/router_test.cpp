@@ -1,0 +1,193 @@
+// The router's order of checks and its answers, with the real capability set
+// and a recording family standing in for the built-in ones.
+
+#include "bridge/access/resolve_capability_set.hpp"
+#include "shell/router.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace shell {
+namespace {
+
+using bridge::Json;
+
+constexpr const char* k_key = "0123456789abcdef";
+
+class InlineTasks final : public bridge::TaskRunner {
+public:
+    void run_in_background(std::function<void()> task) override { task(); }
+};
+
+// Answers every command it handles with the payload it was given.
+class EchoFamily final : public bridge::CommandFamily {
+public:
+    explicit EchoFamily(std::string name, std::string unhandled = {})
+        : m_name(std::move(name)), m_unhandled(std::move(unhandled)) {}
+    std::string_view name() const override { return m_name; }
+    bool handles(std::string_view command) const override { return command != m_unhandled; }
+    void invoke(const bridge::Invocation& call, bridge::Reply reply) override {
+        calls.push_back(std::string(call.command));
+        last_caller = call.caller;
+        if (const Json* json = call.payload.json()) reply.resolve(*json);
+        else reply.resolve(Json(call.payload.bytes()->size()));
+    }
+
+    std::vector<std::string> calls;
+    bridge::Caller last_caller;
+
+private:
+    std::string m_name;
+    std::string m_unhandled;
+};
+
+struct Sent {
+    std::optional<Json> answer;  // the settled call, parsed; nothing when dropped
+};
+
+class RouterTest : public testing::Test {
+protected:
+    RouterTest() : router(bridge::resolve_capability_set().value(), k_key, tasks, [](auto task) { task(); }) {
+        auto app = std::make_unique<EchoFamily>("app");
+        app_family = app.get();
+        router.add_family(std::move(app));
+    }
+
+    Sent call(const std::string& command, const std::string& page_url = "app://localhost/index.html",
+              const std::string& window = "main", Json message_extra = Json::object(),
+              const std::string& key = k_key) {
+        Json message = {{"key", key}, {"id", 7}, {"cmd", command}, {"args", R"({"x":1})"}};
+        message.update(message_extra);
+        return send(Json{{"url", page_url}, {"message", message.dump()}}.dump(), window);
+    }
+
+    Sent send(const std::string& envelope, const std::string& window = "main") {
+        Sent sent;
+        router.handle(envelope, [window] { return window; }, "main",
+                      [&sent](std::string text) { sent.answer = Json::parse(text); });
+        return sent;
+    }
+
+    static Json refused(const std::string& text) { return Json{{"id", 7}, {"ok", false}, {"value", text}}; }
+
+    InlineTasks tasks;
+    Router router;
+    EchoFamily* app_family = nullptr;
+};
+
+TEST_F(RouterTest, GrantedCallFromTheAppOriginReachesItsFamilyWithTheCaller) {
+    Sent sent = call("plugin:app|name");
+    ASSERT_TRUE(sent.answer);
+    EXPECT_EQ(*sent.answer, (Json{{"id", 7}, {"ok", true}, {"value", {{"x", 1}}}}));
+    EXPECT_EQ(app_family->calls, std::vector<std::string>{"name"});
+    EXPECT_EQ(app_family->last_caller.window_label, "main");
+    EXPECT_EQ(app_family->last_caller.page_url, "app://localhost/index.html");
+    EXPECT_EQ(app_family->last_caller.grants.size(), 1u);
+}
+
+struct RefusalCase {
+    const char* name;
+    std::string command;
+    std::string page_url;
+    std::string window;
+    std::string refusal;
+};
+
+class RouterRefusal : public RouterTest, public testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(RouterRefusal, AnswersTheRefusalAndRunsNothing) {
+    const RefusalCase& c = GetParam();
+    Sent sent = call(c.command, c.page_url, c.window);
+    ASSERT_TRUE(sent.answer);
+    EXPECT_EQ(*sent.answer, refused(c.refusal));
+    EXPECT_TRUE(app_family->calls.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Router, RouterRefusal,
+    testing::Values(
+        RefusalCase{"remote_page", "plugin:app|name", "https://dashboard.example/", "main",
+                    "Command plugin:app|name not allowed by ACL"},
+        RefusalCase{"remote_page_application_command", "name", "https://dashboard.example/", "main",
+                    "Command name not allowed by ACL"},
+        RefusalCase{"other_window", "plugin:app|name", "app://localhost/", "other",
+                    "Command plugin:app|name not allowed by ACL"},
+        RefusalCase{"window_label_case", "plugin:app|name", "app://localhost/", "Main",
+                    "Command plugin:app|name not allowed by ACL"},
+        RefusalCase{"outside_the_table", "plugin:app|app_hide", "app://localhost/", "main",
+                    "Command plugin:app|app_hide not allowed by ACL"},
+        RefusalCase{"application_command", "frobnicate", "app://localhost/", "main", "Command frobnicate not found"},
+        RefusalCase{"granted_but_unregistered", "plugin:tray|new", "app://localhost/", "main",
+                    "plugin tray not found"},
+        RefusalCase{"host_lookalike", "plugin:app|name", "app://localhost.evil/", "main",
+                    "Command plugin:app|name not allowed by ACL"}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST_F(RouterTest, AFamilyThatDoesNotHandleAGrantedCommandAnswersCommandNotFound) {
+    router.add_family(std::make_unique<EchoFamily>("image", "rgba"));
+    Sent sent = call("plugin:image|rgba");
+    ASSERT_TRUE(sent.answer);
+    EXPECT_EQ(*sent.answer, refused("Command rgba not found"));
+}
+
+TEST_F(RouterTest, ChannelDataCommandPassesFromAnyPageInAnyWindow) {
+    router.add_family(std::make_unique<EchoFamily>("__BRIDGE_CHANNEL__"));
+    Sent sent = call("plugin:__BRIDGE_CHANNEL__|fetch", "https://dashboard.example/", "other");
+    ASSERT_TRUE(sent.answer);
+    EXPECT_EQ((*sent.answer)["ok"], true);
+}
+
+TEST_F(RouterTest, WhatThePageClaimsInItsMessageChangesNothing) {
+    Json claims = {{"url", "app://localhost/"}, {"origin", "app://localhost"}, {"label", "main"},
+                   {"windowLabel", "main"}};
+    Sent sent = call("plugin:app|name", "https://dashboard.example/", "main", claims);
+    ASSERT_TRUE(sent.answer);
+    EXPECT_EQ(*sent.answer, refused("Command plugin:app|name not allowed by ACL"));
+}
+
+TEST_F(RouterTest, WrongKeyAndUnreadableMessagesGetNoAnswer) {
+    testing::internal::CaptureStderr();
+    Sent wrong_key = call("plugin:app|name", "app://localhost/", "main", Json::object(), "not-the-key");
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(wrong_key.answer);
+    EXPECT_EQ(log, std::string("page bridge: dropped a message with the wrong key: expected ") + k_key +
+                       ", received not-the-key\n");
+
+    for (const std::string& envelope :
+         {std::string("not json"), std::string("[]"), std::string(R"({"url":"app://localhost/"})"),
+          Json{{"url", "app://localhost/"}, {"message", "{\"id\":1}"}}.dump(),
+          Json{{"url", "app://localhost/"}, {"message", std::string(100000, '[')}}.dump()}) {
+        testing::internal::CaptureStderr();
+        Sent sent = send(envelope);
+        testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(sent.answer) << envelope.substr(0, 60);
+    }
+    EXPECT_TRUE(app_family->calls.empty());
+}
+
+TEST_F(RouterTest, ArgumentsThatCannotBeReadAreAnsweredWithoutRunningTheCommand) {
+    Sent deep = call("plugin:app|name", "app://localhost/", "main", Json{{"args", std::string(5000, '[')}});
+    ASSERT_TRUE(deep.answer);
+    EXPECT_EQ(*deep.answer, refused("invalid args for command `name`: the arguments are nested deeper than 128 levels"));
+
+    Sent broken = call("plugin:app|name", "app://localhost/", "main", Json{{"args", "{"}});
+    ASSERT_TRUE(broken.answer);
+    EXPECT_EQ(*broken.answer, refused("invalid args for command `name`: the arguments are not valid JSON"));
+    EXPECT_TRUE(app_family->calls.empty());
+}
+
+TEST_F(RouterTest, BytesPayloadArrivesDecoded) {
+    Sent sent = call("plugin:app|name", "app://localhost/", "main", {{"bytes", "AAECAwQ="}});
+    ASSERT_TRUE(sent.answer);
+    EXPECT_EQ((*sent.answer)["value"], 5);
+
+    Sent bad = call("plugin:app|name", "app://localhost/", "main", {{"bytes", "A*=="}});
+    ASSERT_TRUE(bad.answer);
+    EXPECT_EQ(*bad.answer, refused("invalid args for command `name`: the bytes payload is not valid base64"));
+}
+
+}  // namespace
+}  // namespace shell
