@@ -110,33 +110,29 @@ base::Result<std::vector<std::uint8_t>> read_image_file(const std::string& path)
 
 // Decoding can take a while; it runs off the main thread.
 void decode_in_background(ResourceRegistry& resources, const bridge::Invocation& call, bridge::Reply reply,
-                          std::function<base::Result<std::vector<std::uint8_t>>()> load, std::string what) {
+                          std::function<base::Result<RgbaImage>()> decode) {
     // A task is copyable; the reply it settles is not.
     auto settle = std::make_shared<bridge::Reply>(std::move(reply));
-    call.tasks.run_in_background([&resources, webview = call.caller.webview_label, settle, load = std::move(load),
-                                  what = std::move(what)] {
-        auto bytes = load();
-        if (!bytes) return settle->reject(bytes.error());
-        auto image = decode_image(*bytes);
-        if (!image) return settle->reject(what + image.error());
-        auto id = add_image(resources, webview, std::move(*image));
-        if (!id) return settle->reject(id.error());
-        settle->resolve(std::move(*id));
-    });
+    call.tasks.run_in_background(
+        [&resources, webview = call.caller.webview_label, settle, decode = std::move(decode)] {
+            auto image = decode();
+            if (!image) return settle->reject(image.error());
+            auto id = add_image(resources, webview, std::move(*image));
+            if (!id) return settle->reject(id.error());
+            settle->resolve(std::move(*id));
+        });
 }
 
 void from_bytes(ResourceRegistry& resources, const bridge::Invocation& call, bridge::Reply reply) {
-    std::vector<std::uint8_t> bytes;
+    auto bytes = std::make_shared<std::vector<std::uint8_t>>();
     if (const auto* raw = call.payload.bytes()) {
-        bytes = *raw;
+        *bytes = *raw;
     } else {
         auto read = read_byte_array(CommandArgs(call.command, call.payload), "bytes");
         if (!read) return reply.reject(read.error());
-        bytes = std::move(*read);
+        *bytes = std::move(*read);
     }
-    decode_in_background(
-        resources, call, std::move(reply),
-        [bytes = std::move(bytes)]() -> base::Result<std::vector<std::uint8_t>> { return bytes; }, "");
+    decode_in_background(resources, call, std::move(reply), [bytes] { return decode_image(*bytes); });
 }
 
 void from_path(ResourceRegistry& resources, const bridge::Invocation& call, bridge::Reply reply) {
@@ -145,9 +141,13 @@ void from_path(ResourceRegistry& resources, const bridge::Invocation& call, brid
     // A relative path would be taken from the program's working directory,
     // which pages cannot know.
     if (!path->starts_with('/')) return reply.reject("image path must be absolute: " + *path);
-    decode_in_background(
-        resources, call, std::move(reply), [path = *path] { return read_image_file(path); },
-        "image file " + *path + ": ");
+    decode_in_background(resources, call, std::move(reply), [path = *path]() -> base::Result<RgbaImage> {
+        auto bytes = read_image_file(path);
+        if (!bytes) return base::Error{bytes.error()};
+        auto image = decode_image(*bytes);
+        if (!image) return base::Error{"image file " + path + ": " + image.error()};
+        return image;
+    });
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "shell/families/app_dirs.hpp"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
