@@ -1,5 +1,6 @@
 #include "startup/run.hpp"
 
+#include "bridge/shell_open/shell_family.hpp"
 #include "shell/builder.hpp"
 #include "startup/context_builder.hpp"
 #include "startup/embedded_content.hpp"
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -79,6 +81,9 @@ void run_with(const StartupInputs& inputs) {
     });
 
     auto builder = shell::Builder::with_defaults();
+    // Pages' one reachable service of our own: opening addresses outside the window.
+    builder.add_family(
+        std::make_unique<bridge::shell_open::ShellFamily>(bridge::shell_open::Opener::for_this_platform()));
     shell::AppContext context = build_context_on_its_thread(inputs);
     if (auto ran = std::move(builder).run(std::move(context)); !ran) fail(ran.error());
 }
