@@ -2,12 +2,16 @@
 // capability set and families as the app, with windows and pages chosen by
 // the test.
 //
-//   shell_host [--window LABEL=URL]... [--plugins JSON]
+//   shell_host [--window LABEL=URL]... [--plugins JSON] [--opener PATH]
 //
 // URL is a content address: a path of the test pages ("index.html") or an
 // absolute address. Without --window, one window `main` shows index.html.
+// The shell family is added as the app adds it, with the platform's opener;
+// --opener PATH makes it start the program PATH instead (absolute), which is
+// handed the address alone, or `address -a APPLICATION` for a named one.
 
 #include "bridge/access/resolve_capability_set.hpp"
+#include "bridge/shell_open/shell_family.hpp"
 #include "host_pages.hpp"
 #include "icons/window_icon.hpp"
 #include "manifest/app_manifest.hpp"
@@ -16,13 +20,17 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace {
 
 [[noreturn]] void usage(const char* why) {
-    std::fprintf(stderr, "shell_host: %s\nusage: shell_host [--window LABEL=URL]... [--plugins JSON]\n", why);
+    std::fprintf(stderr,
+                 "shell_host: %s\nusage: shell_host [--window LABEL=URL]... [--plugins JSON] [--opener PATH]\n",
+                 why);
     std::exit(2);
 }
 
@@ -37,6 +45,7 @@ int main(int argc, char** argv) {
     // A distinct identifier per run: a test's host never reaches another's.
     manifest->identifier = "com.qelt.orvane.shellhost.p" + std::to_string(getpid());
     std::vector<manifest::WindowConfig> windows;
+    std::optional<std::string> opener;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--window" && i + 1 < argc) {
@@ -54,6 +63,9 @@ int main(int argc, char** argv) {
             auto plugins = nlohmann::json::parse(argv[++i], nullptr, false);
             if (!plugins.is_object()) usage("--plugins takes a JSON object");
             for (auto& [name, value] : plugins.items()) manifest->plugins[name] = value;
+        } else if (arg == "--opener" && i + 1 < argc) {
+            opener = argv[++i];
+            if (!opener->starts_with('/')) usage("--opener takes an absolute path");
         } else {
             usage("unknown argument");
         }
@@ -70,6 +82,8 @@ int main(int argc, char** argv) {
         std::nullopt,
     };
     auto builder = shell::Builder::with_defaults();
+    builder.add_family(std::make_unique<bridge::shell_open::ShellFamily>(
+        opener ? bridge::shell_open::Opener(*opener) : bridge::shell_open::Opener::for_this_platform()));
     if (auto ran = std::move(builder).run(std::move(context)); !ran) {
         std::fprintf(stderr, "%s\n", ran.error().c_str());
         return 101;
