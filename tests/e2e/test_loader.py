@@ -217,7 +217,6 @@ class DashboardBridgeTest(unittest.TestCase):
             for c in COMMANDS])
         self.assertEqual(self.scenario.opened(), [])
 
-    @unittest.skip("waiting for the page bridge: the link script that cancels the click comes with it")
     def test_a_blank_target_link_click_is_cancelled_and_opens_nothing(self):
         self.start()
         window = self.scenario.window
