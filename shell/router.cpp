@@ -6,6 +6,8 @@
 #include "shell/app_origin.hpp"
 #include "shell/bridge_message.hpp"
 
+// getentropy: glibc declares it in both, macOS only in sys/random.h.
+#include <sys/random.h>
 #include <unistd.h>
 
 #include <cstdio>
