@@ -39,7 +39,12 @@ struct BuilderJob {
 
 void* build_on_thread(void* data) {
     auto* job = static_cast<BuilderJob*>(data);
+#if defined(__APPLE__)
+    // macOS names only the calling thread.
+    pthread_setname_np(k_builder_thread_os_name);
+#else
     pthread_setname_np(pthread_self(), k_builder_thread_os_name);
+#endif
     try {
         job->result.emplace(build_context(*job->inputs));
         if (!job->result->ok()) {
