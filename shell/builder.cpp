@@ -4,6 +4,8 @@
 #include "shell/app_origin.hpp"
 #include "shell/families/app_dirs.hpp"
 #include "shell/families/builtin_families.hpp"
+#include "shell/families/event_bus.hpp"
+#include "shell/families/event_family.hpp"
 #include "shell/page_scripts.hpp"
 #include "shell/platform.hpp"
 #include "shell/resources.hpp"
@@ -28,12 +30,16 @@ struct AppState {
     std::unique_ptr<Platform> platform;
     bridge::ChannelRegistry channels;
     ResourceRegistry resources;
+    // Events reach a page by running its callback in the page the web view shows.
+    EventBus events{[this](std::string_view webview_label, std::string script) {
+        platform->run_page_script(webview_label, std::move(script));
+    }};
     WorkerPool workers{k_worker_threads};
     std::unique_ptr<Router> router;
 };
 
-WindowSpec window_spec(const AppState& state, const manifest::WindowConfig& config) {
-    WindowSpec spec{config, state.context.window_icon, {}};
+WindowSpec window_spec(AppState& state, const manifest::WindowConfig& config) {
+    WindowSpec spec{config, state.context.window_icon, {}, {}};
     WebViewSpec& webview = spec.webview;
     webview.label = config.label;
     webview.first_url = first_page_url(config.url.text(), config.url.is_external());
@@ -53,6 +59,9 @@ WindowSpec window_spec(const AppState& state, const manifest::WindowConfig& conf
                                     std::function<void(std::string)> answer) {
         router->handle(envelope, window_label, label, std::move(answer));
     };
+    // A page's listeners go with the page.
+    webview.on_page_changed = [events = &state.events, label = webview.label] { events->drop_webview(label); };
+    spec.on_window_event = [events = &state.events](const WindowEvent& event) { publish_window_event(*events, event); };
     return spec;
 }
 
@@ -90,7 +99,9 @@ base::Result<void> Builder::run(AppContext context) && {
                                              [platform = state->platform.get()](std::function<void()> task) {
                                                  platform->post_to_main(std::move(task));
                                              });
-    for (auto& family : make_builtin_families({app.manifest, app.identity, state->channels, state->resources})) {
+    const BuiltinSources sources{app.manifest,     app.identity,      state->channels,
+                                 state->resources, *state->platform, state->events};
+    for (auto& family : make_builtin_families(sources)) {
         state->router->add_family(std::move(family));
     }
     for (auto& family : m_added_families) state->router->add_family(std::move(family));

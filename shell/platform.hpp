@@ -8,6 +8,7 @@
 #include "content/serve.hpp"
 #include "manifest/window_config.hpp"
 #include "shell/app_context.hpp"
+#include "shell/window_system.hpp"
 
 #include <functional>
 #include <memory>
@@ -37,12 +38,15 @@ struct WebViewSpec {
     std::vector<std::string> page_scripts;
     AppRequestHandler serve_app_request;
     BridgeMessageHandler on_bridge_message;
+    // The page it showed is gone: another page committed, or the web view went away.
+    std::function<void()> on_page_changed;
 };
 
 struct WindowSpec {
     manifest::WindowConfig config;
     std::optional<Image> icon;
     WebViewSpec webview;
+    std::function<void(const WindowEvent&)> on_window_event;
 };
 
 struct PlatformOptions {
@@ -51,7 +55,7 @@ struct PlatformOptions {
     std::string cache_directory;
 };
 
-class Platform {
+class Platform : public WindowSystem {
 public:
     virtual ~Platform() = default;
 

@@ -1,5 +1,9 @@
 #include "shell/families/app_family.hpp"
 
+#include "shell/families/event_family.hpp"
+
+#include <algorithm>
+
 namespace shell {
 
 bridge::Json app_name(const manifest::PackageIdentity& identity) { return identity.name; }
@@ -8,8 +12,24 @@ bridge::Json app_version(const manifest::PackageIdentity& identity) { return ide
 
 bridge::Json app_identifier(const manifest::AppManifest& manifest) { return manifest.identifier; }
 
+namespace {
+
+base::Result<std::string> read_app_event_name(const bridge::CommandArgs& args) {
+    auto name = read_event_name(args, "event");
+    if (!name) return name;
+    if (std::find(k_app_events.begin(), k_app_events.end(), *name) == k_app_events.end()) {
+        std::string known;
+        for (std::string_view event : k_app_events) known.append(known.empty() ? "" : ", ").append(event);
+        return base::Error{"unknown application event `" + *name + "`, expected one of: " + known};
+    }
+    return name;
+}
+
+}  // namespace
+
 std::unique_ptr<bridge::CommandFamily> make_app_family(const manifest::AppManifest& manifest,
-                                                      const manifest::PackageIdentity& identity) {
+                                                      const manifest::PackageIdentity& identity, EventBus& events,
+                                                      std::optional<std::string> bundle_type) {
     TableFamily::Commands commands;
     commands["name"] = answer_with([&identity](const bridge::Invocation&) -> base::Result<bridge::Json> {
         return app_name(identity);
@@ -25,6 +45,29 @@ std::unique_ptr<bridge::CommandFamily> make_app_family(const manifest::AppManife
     });
     commands["supports_multiple_windows"] = answer_with([](const bridge::Invocation&) -> base::Result<bridge::Json> {
         return bridge::Json(true);
+    });
+    commands["bundle_type"] = answer_with([bundle_type](const bridge::Invocation&) -> base::Result<bridge::Json> {
+        return bundle_type ? bridge::Json(*bundle_type) : bridge::Json();
+    });
+    // Application events reach the page through the same bus as every other event.
+    commands["register_listener"] = answer_with([&events](const bridge::Invocation& call) -> base::Result<bridge::Json> {
+        bridge::CommandArgs args(call.command, call.payload);
+        auto event = read_app_event_name(args);
+        if (!event) return base::Error{event.error()};
+        auto handler = read_callback_id(args, "handler");
+        if (!handler) return base::Error{handler.error()};
+        auto id = events.listen(call.caller.webview_label, std::move(*event), EventTarget::any(), *handler);
+        if (!id) return base::Error{id.error()};
+        return bridge::Json(*id);
+    });
+    commands["remove_listener"] = answer_with([&events](const bridge::Invocation& call) -> base::Result<bridge::Json> {
+        bridge::CommandArgs args(call.command, call.payload);
+        auto event = read_app_event_name(args);
+        if (!event) return base::Error{event.error()};
+        auto id = read_callback_id(args, "eventId");
+        if (!id) return base::Error{id.error()};
+        events.unlisten(call.caller.webview_label, *event, *id);
+        return bridge::Json();
     });
     return std::make_unique<TableFamily>("app", std::vector<std::string_view>{}, std::move(commands));
 }

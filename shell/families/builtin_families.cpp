@@ -1,10 +1,14 @@
 #include "shell/families/builtin_families.hpp"
 
 #include "shell/families/app_family.hpp"
+#include "shell/families/bundle_type.hpp"
+#include "shell/families/event_family.hpp"
 #include "shell/families/image_family.hpp"
 #include "shell/families/path_family.hpp"
 #include "shell/families/resources_family.hpp"
 #include "shell/families/table_family.hpp"
+#include "shell/families/webview_family.hpp"
+#include "shell/families/window_family.hpp"
 #include "shell_scripts.hpp"
 
 namespace shell {
@@ -40,10 +44,10 @@ std::vector<std::unique_ptr<bridge::CommandFamily>> make_builtin_families(const 
     std::vector<std::unique_ptr<bridge::CommandFamily>> families;
     // Registration order decides the order of the families' page scripts.
     families.push_back(make_path_family(sources.manifest.identifier));
-    families.push_back(family("event", {scripts::event_unlisten}));
-    families.push_back(family("window", {scripts::drag_regions}));
-    families.push_back(family("webview", {scripts::print}));
-    families.push_back(make_app_family(sources.manifest, sources.identity));
+    families.push_back(make_event_family(sources.events));
+    families.push_back(make_window_family(sources.windows));
+    families.push_back(make_webview_family(sources.windows));
+    families.push_back(make_app_family(sources.manifest, sources.identity, sources.events, bundle_type_of_this_program()));
     families.push_back(make_image_family(sources.resources));
     families.push_back(make_resources_family(sources.resources));
     families.push_back(family("menu"));

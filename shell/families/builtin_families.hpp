@@ -5,7 +5,9 @@
 #include "bridge/access/channel_registry.hpp"
 #include "bridge/command_family.hpp"
 #include "manifest/app_manifest.hpp"
+#include "shell/families/event_bus.hpp"
 #include "shell/resources.hpp"
+#include "shell/window_system.hpp"
 
 #include <memory>
 #include <vector>
@@ -17,6 +19,8 @@ struct BuiltinSources {
     const manifest::PackageIdentity& identity;
     bridge::ChannelRegistry& channels;
     ResourceRegistry& resources;  // objects pages make, per web view
+    WindowSystem& windows;        // the backend's windows, web views and monitors
+    EventBus& events;             // events between pages and the native side
 };
 
 std::vector<std::unique_ptr<bridge::CommandFamily>> make_builtin_families(const BuiltinSources& sources);

@@ -3,6 +3,7 @@
 // second window.
 
 #include "shell/gtk/gtk_backend.hpp"
+#include "shell/gtk/gtk_window_system.hpp"
 
 #include <string>
 
@@ -46,6 +47,8 @@ public:
             }
         }
         const std::string first_url = spec.webview.first_url;
+        const std::string webview_label = spec.webview.label;
+        auto on_page_changed = std::move(spec.webview.on_page_changed);
         auto web_view = create_web_view(shared_web_context(m_options), spec.config, std::move(spec.webview));
         if (!web_view) return base::Error{web_view.error()};
 
@@ -55,9 +58,22 @@ public:
             return base::Error{window.error()};
         }
         gtk_application_add_window(m_app, *window);
+        watch_window(*window, *web_view, webview_label, std::move(spec.on_window_event), std::move(on_page_changed));
         webkit_web_view_load_uri(*web_view, first_url.c_str());
         if (spec.config.visible) gtk_widget_show_all(GTK_WIDGET(*window));
         return {};
+    }
+
+    std::vector<std::string> window_labels() const override { return gtk::window_labels(m_app); }
+    std::optional<WindowSnapshot> window(std::string_view label) const override {
+        return window_snapshot(m_app, label);
+    }
+    std::vector<WebViewSnapshot> webviews() const override { return webview_snapshots(m_app); }
+    std::vector<MonitorInfo> monitors() const override { return monitor_infos(); }
+    std::optional<PhysicalPosition> cursor_position() const override { return pointer_position(); }
+    void toggle_maximize(std::string_view label) override { gtk::toggle_maximize(m_app, label); }
+    void run_page_script(std::string_view webview_label, std::string script) override {
+        gtk::run_page_script(m_app, webview_label, script);
     }
 
     void post_to_main(std::function<void()> task) override {

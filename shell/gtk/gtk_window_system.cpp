@@ -1,0 +1,388 @@
+// Windows, web views and monitors as the window, web-view and event families
+// see them. GDK measures in logical units (device pixels divided by the
+// integer scale of the screen); pages get physical pixels.
+
+#include "shell/gtk/gtk_window_system.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+namespace shell::gtk {
+
+namespace {
+
+constexpr const char* k_watch_key = "shell-window-watch";
+constexpr const char* k_webview_label_key = "shell-webview-label";
+
+// What the shell remembers about one window, to report changes only.
+struct WindowWatch {
+    WindowWatch() = default;
+    WindowWatch(const WindowWatch&) = delete;
+    WindowWatch& operator=(const WindowWatch&) = delete;
+    ~WindowWatch() {
+        if (web_view != nullptr) g_object_remove_weak_pointer(G_OBJECT(web_view), reinterpret_cast<gpointer*>(&web_view));
+    }
+
+    std::uint64_t sequence = 0;  // creation order
+    WebKitWebView* web_view = nullptr;  // weak: cleared when the web view goes
+    std::function<void(const WindowEvent&)> on_event;
+    std::optional<PhysicalSize> size;
+    std::optional<PhysicalPosition> position;
+    std::optional<bool> focused;
+    int scale = 1;
+    manifest::Theme theme = manifest::Theme::light;
+    bool always_on_top = false;  // as asked for, until the window manager says otherwise
+};
+
+struct PageWatch {
+    std::function<void()> on_page_changed;
+};
+
+std::int32_t physical(int logical, int scale) { return static_cast<std::int32_t>(logical * scale); }
+std::uint32_t physical_length(int logical, int scale) { return static_cast<std::uint32_t>(std::max(0, logical * scale)); }
+
+PhysicalRect physical_rect(const GdkRectangle& r, int scale) {
+    return {{physical(r.x, scale), physical(r.y, scale)}, {physical_length(r.width, scale), physical_length(r.height, scale)}};
+}
+
+WindowWatch* watch_of(GtkWindow* window) {
+    return static_cast<WindowWatch*>(g_object_get_data(G_OBJECT(window), k_watch_key));
+}
+
+// A window follows the system's appearance unless its definition names one.
+manifest::Theme system_theme() {
+    GtkSettings* settings = gtk_settings_get_default();
+    if (settings == nullptr) return manifest::Theme::light;
+    gboolean prefer_dark = FALSE;
+    gchar* name = nullptr;
+    g_object_get(settings, "gtk-application-prefer-dark-theme", &prefer_dark, "gtk-theme-name", &name, nullptr);
+    bool dark = prefer_dark != FALSE;
+    if (name != nullptr) {
+        gchar* lower = g_ascii_strdown(name, -1);
+        dark = dark || g_strrstr(lower, "dark") != nullptr;
+        g_free(lower);
+        g_free(name);
+    }
+    return dark ? manifest::Theme::dark : manifest::Theme::light;
+}
+
+manifest::Theme theme_of(GtkWindow* window) {
+    const manifest::WindowConfig* config = window_config_of(window);
+    if (config != nullptr && config->theme) return *config->theme;
+    return system_theme();
+}
+
+MonitorInfo monitor_info(GdkMonitor* monitor) {
+    MonitorInfo info;
+    const int scale = gdk_monitor_get_scale_factor(monitor);
+    GdkRectangle geometry{};
+    gdk_monitor_get_geometry(monitor, &geometry);
+    GdkRectangle work_area{};
+    gdk_monitor_get_workarea(monitor, &work_area);
+    if (const char* model = gdk_monitor_get_model(monitor); model != nullptr) info.name = model;
+    info.bounds = physical_rect(geometry, scale);
+    info.work_area = physical_rect(work_area, scale);
+    info.scale_factor = scale;
+    info.primary = gdk_monitor_is_primary(monitor) != FALSE;
+    return info;
+}
+
+GtkWindow* find_window(GtkApplication* app, std::string_view label) {
+    if (app == nullptr) return nullptr;
+    for (GList* w = gtk_application_get_windows(app); w != nullptr; w = w->next) {
+        const manifest::WindowConfig* config = window_config_of(GTK_WINDOW(w->data));
+        if (config != nullptr && config->label == label) return GTK_WINDOW(w->data);
+    }
+    return nullptr;
+}
+
+WebKitWebView* web_view_of(GtkWindow* window) {
+    const WindowWatch* watch = watch_of(window);
+    return watch != nullptr ? watch->web_view : nullptr;
+}
+
+std::string webview_label_of(WebKitWebView* web_view) {
+    const auto* label = static_cast<const std::string*>(g_object_get_data(G_OBJECT(web_view), k_webview_label_key));
+    return label != nullptr ? *label : std::string();
+}
+
+// The application's windows in the order they were made (GTK lists the most
+// recently focused first).
+std::vector<GtkWindow*> windows_in_order(GtkApplication* app) {
+    std::vector<GtkWindow*> windows;
+    if (app == nullptr) return windows;
+    for (GList* w = gtk_application_get_windows(app); w != nullptr; w = w->next) {
+        GtkWindow* window = GTK_WINDOW(w->data);
+        if (window_config_of(window) != nullptr && watch_of(window) != nullptr) windows.push_back(window);
+    }
+    std::sort(windows.begin(), windows.end(),
+              [](GtkWindow* a, GtkWindow* b) { return watch_of(a)->sequence < watch_of(b)->sequence; });
+    return windows;
+}
+
+PhysicalSize inner_size_of(GtkWindow* window, int scale) {
+    int width = 0;
+    int height = 0;
+    gtk_window_get_size(window, &width, &height);
+    return {physical_length(width, scale), physical_length(height, scale)};
+}
+
+PhysicalPosition outer_position_of(GtkWindow* window, int scale) {
+    GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window));
+    if (gdk_window == nullptr) {
+        int x = 0;
+        int y = 0;
+        gtk_window_get_position(window, &x, &y);
+        return {physical(x, scale), physical(y, scale)};
+    }
+    GdkRectangle frame{};
+    gdk_window_get_frame_extents(gdk_window, &frame);
+    return {physical(frame.x, scale), physical(frame.y, scale)};
+}
+
+void report(GtkWindow* window, WindowEvent::What what) {
+    WindowWatch* watch = watch_of(window);
+    const manifest::WindowConfig* config = window_config_of(window);
+    if (watch == nullptr || config == nullptr || !watch->on_event) return;
+    watch->on_event(WindowEvent{config->label, std::move(what)});
+}
+
+gboolean on_configure(GtkWidget* widget, GdkEventConfigure*, gpointer) {
+    GtkWindow* window = GTK_WINDOW(widget);
+    WindowWatch* watch = watch_of(window);
+    if (watch == nullptr) return FALSE;
+    const int scale = gtk_widget_get_scale_factor(widget);
+    const PhysicalSize size = inner_size_of(window, scale);
+    if (watch->size != size) {
+        watch->size = size;
+        report(window, WindowEvent::Resized{size});
+    }
+    const PhysicalPosition position = outer_position_of(window, scale);
+    if (watch->position != position) {
+        watch->position = position;
+        report(window, WindowEvent::Moved{position});
+    }
+    return FALSE;
+}
+
+void on_active_changed(GObject* object, GParamSpec*, gpointer) {
+    GtkWindow* window = GTK_WINDOW(object);
+    WindowWatch* watch = watch_of(window);
+    const bool focused = gtk_window_is_active(window) != FALSE;
+    if (watch == nullptr || watch->focused == focused) return;
+    watch->focused = focused;
+    report(window, WindowEvent::FocusChanged{focused});
+}
+
+void on_scale_changed(GObject* object, GParamSpec*, gpointer) {
+    GtkWindow* window = GTK_WINDOW(object);
+    WindowWatch* watch = watch_of(window);
+    const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(window));
+    if (watch == nullptr || watch->scale == scale) return;
+    watch->scale = scale;
+    report(window, WindowEvent::ScaleChanged{static_cast<double>(scale), inner_size_of(window, scale)});
+}
+
+void on_system_theme_changed(GtkSettings*, GParamSpec*, gpointer data) {
+    GtkWindow* window = GTK_WINDOW(data);
+    WindowWatch* watch = watch_of(window);
+    const manifest::Theme theme = theme_of(window);
+    if (watch == nullptr || watch->theme == theme) return;
+    watch->theme = theme;
+    report(window, WindowEvent::ThemeChanged{theme});
+}
+
+gboolean on_window_state(GtkWidget* widget, GdkEventWindowState* event, gpointer) {
+    WindowWatch* watch = watch_of(GTK_WINDOW(widget));
+    if (watch != nullptr && (event->changed_mask & GDK_WINDOW_STATE_ABOVE) != 0) {
+        watch->always_on_top = (event->new_window_state & GDK_WINDOW_STATE_ABOVE) != 0;
+    }
+    return FALSE;
+}
+
+// Seen on the generic event before the delete handler, which may refuse the
+// close: the request is reported either way.
+gboolean on_event(GtkWidget* widget, GdkEvent* event, gpointer) {
+    if (event->type == GDK_DELETE) report(GTK_WINDOW(widget), WindowEvent::CloseRequested{});
+    return FALSE;
+}
+
+void on_window_destroy(GtkWidget* widget, gpointer) { report(GTK_WINDOW(widget), WindowEvent::Destroyed{}); }
+
+void page_changed(gpointer data) {
+    auto* watch = static_cast<PageWatch*>(data);
+    if (watch->on_page_changed) watch->on_page_changed();
+}
+
+void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+    if (event == WEBKIT_LOAD_COMMITTED) page_changed(data);
+}
+
+void on_web_view_destroy(GtkWidget*, gpointer data) { page_changed(data); }
+
+}  // namespace
+
+void watch_window(GtkWindow* window, WebKitWebView* web_view, const std::string& webview_label,
+                  std::function<void(const WindowEvent&)> on_window_event, std::function<void()> on_page_changed) {
+    static std::uint64_t next_sequence = 0;
+    auto* watch = new WindowWatch;
+    watch->sequence = next_sequence++;
+    watch->on_event = std::move(on_window_event);
+    watch->scale = gtk_widget_get_scale_factor(GTK_WIDGET(window));
+    watch->theme = theme_of(window);
+    if (const manifest::WindowConfig* config = window_config_of(window)) watch->always_on_top = config->always_on_top;
+    g_object_set_data_full(G_OBJECT(window), k_watch_key, watch, [](gpointer p) { delete static_cast<WindowWatch*>(p); });
+    watch->web_view = web_view;
+    g_object_add_weak_pointer(G_OBJECT(web_view), reinterpret_cast<gpointer*>(&watch->web_view));
+    g_object_set_data_full(G_OBJECT(web_view), k_webview_label_key, new std::string(webview_label),
+                           [](gpointer p) { delete static_cast<std::string*>(p); });
+
+    // Before the window's own handler, which ends the emission; GDK has the
+    // new geometry by then.
+    g_signal_connect(window, "configure-event", G_CALLBACK(on_configure), nullptr);
+    g_signal_connect(window, "notify::is-active", G_CALLBACK(on_active_changed), nullptr);
+    g_signal_connect(window, "notify::scale-factor", G_CALLBACK(on_scale_changed), nullptr);
+    g_signal_connect(window, "window-state-event", G_CALLBACK(on_window_state), nullptr);
+    g_signal_connect(window, "event", G_CALLBACK(on_event), nullptr);
+    g_signal_connect(window, "destroy", G_CALLBACK(on_window_destroy), nullptr);
+    // Disconnected when the window goes.
+    if (GtkSettings* settings = gtk_settings_get_default(); settings != nullptr) {
+        g_signal_connect_object(settings, "notify::gtk-theme-name", G_CALLBACK(on_system_theme_changed), window,
+                                G_CONNECT_DEFAULT);
+        g_signal_connect_object(settings, "notify::gtk-application-prefer-dark-theme",
+                                G_CALLBACK(on_system_theme_changed), window, G_CONNECT_DEFAULT);
+    }
+
+    auto* page = new PageWatch{std::move(on_page_changed)};
+    g_object_set_data_full(G_OBJECT(web_view), "shell-page-watch", page,
+                           [](gpointer p) { delete static_cast<PageWatch*>(p); });
+    g_signal_connect(web_view, "load-changed", G_CALLBACK(on_load_changed), page);
+    g_signal_connect(web_view, "destroy", G_CALLBACK(on_web_view_destroy), page);
+}
+
+std::vector<std::string> window_labels(GtkApplication* app) {
+    std::vector<std::string> labels;
+    for (GtkWindow* window : windows_in_order(app)) labels.push_back(window_config_of(window)->label);
+    return labels;
+}
+
+std::optional<WindowSnapshot> window_snapshot(GtkApplication* app, std::string_view label) {
+    GtkWindow* window = find_window(app, label);
+    if (window == nullptr) return std::nullopt;
+    const manifest::WindowConfig& config = *window_config_of(window);
+    const WindowWatch* watch = watch_of(window);
+    GtkWidget* widget = GTK_WIDGET(window);
+    GdkWindow* gdk_window = gtk_widget_get_window(widget);
+    const int scale = gtk_widget_get_scale_factor(widget);
+
+    WindowSnapshot snapshot;
+    snapshot.label = config.label;
+    const char* title = gtk_window_get_title(window);
+    snapshot.title = title != nullptr ? title : "";
+    snapshot.scale_factor = scale;
+    snapshot.inner_size = inner_size_of(window, scale);
+    snapshot.outer_position = outer_position_of(window, scale);
+    snapshot.inner_position = snapshot.outer_position;
+    snapshot.outer_size = snapshot.inner_size;
+    const GdkWindowState state = gdk_window != nullptr ? gdk_window_get_state(gdk_window) : GdkWindowState{};
+    if (gdk_window != nullptr) {
+        int x = 0;
+        int y = 0;
+        gdk_window_get_origin(gdk_window, &x, &y);
+        snapshot.inner_position = {physical(x, scale), physical(y, scale)};
+        GdkRectangle frame{};
+        gdk_window_get_frame_extents(gdk_window, &frame);
+        snapshot.outer_size = {physical_length(frame.width, scale), physical_length(frame.height, scale)};
+        if (GdkMonitor* monitor = gdk_display_get_monitor_at_window(gdk_window_get_display(gdk_window), gdk_window)) {
+            snapshot.monitor = monitor_info(monitor);
+        }
+    }
+
+    WindowFlags& flags = snapshot.flags;
+    flags.fullscreen = (state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
+    flags.minimized = (state & GDK_WINDOW_STATE_ICONIFIED) != 0;
+    flags.maximized = gtk_window_is_maximized(window) != FALSE;
+    flags.focused = gtk_window_is_active(window) != FALSE;
+    flags.decorated = gtk_window_get_decorated(window) != FALSE;
+    flags.resizable = gtk_window_get_resizable(window) != FALSE;
+    flags.maximizable = config.maximizable;
+    flags.minimizable = config.minimizable;
+    flags.closable = gtk_window_get_deletable(window) != FALSE;
+    flags.visible = gtk_widget_get_visible(widget) != FALSE;
+    flags.enabled = gtk_widget_get_sensitive(widget) != FALSE;
+    flags.always_on_top = watch != nullptr ? watch->always_on_top : config.always_on_top;
+
+    snapshot.theme = theme_of(window);
+    snapshot.activity_name = config.activity_name;
+    snapshot.scene_identifier = config.requested_by_scene_identifier;
+    return snapshot;
+}
+
+std::vector<WebViewSnapshot> webview_snapshots(GtkApplication* app) {
+    std::vector<WebViewSnapshot> webviews;
+    for (GtkWindow* window : windows_in_order(app)) {
+        WebKitWebView* web_view = web_view_of(window);
+        if (web_view == nullptr) continue;
+        const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(window));
+        WebViewSnapshot snapshot;
+        snapshot.label = webview_label_of(web_view);
+        snapshot.window_label = window_config_of(window)->label;
+        int x = 0;
+        int y = 0;
+        // Where the web view sits within the window's content area, after the
+        // menu bar or anything else the window holds above it.
+        if (gtk_widget_translate_coordinates(GTK_WIDGET(web_view), GTK_WIDGET(window), 0, 0, &x, &y)) {
+            snapshot.position = {physical(x, scale), physical(y, scale)};
+        }
+        snapshot.size = {physical_length(gtk_widget_get_allocated_width(GTK_WIDGET(web_view)), scale),
+                         physical_length(gtk_widget_get_allocated_height(GTK_WIDGET(web_view)), scale)};
+        webviews.push_back(std::move(snapshot));
+    }
+    return webviews;
+}
+
+std::vector<MonitorInfo> monitor_infos() {
+    std::vector<MonitorInfo> monitors;
+    GdkDisplay* display = gdk_display_get_default();
+    if (display == nullptr) return monitors;
+    const int count = gdk_display_get_n_monitors(display);
+    for (int i = 0; i < count; ++i) {
+        if (GdkMonitor* monitor = gdk_display_get_monitor(display, i)) monitors.push_back(monitor_info(monitor));
+    }
+    return monitors;
+}
+
+std::optional<PhysicalPosition> pointer_position() {
+    GdkDisplay* display = gdk_display_get_default();
+    if (display == nullptr) return std::nullopt;
+    GdkSeat* seat = gdk_display_get_default_seat(display);
+    GdkDevice* pointer = seat != nullptr ? gdk_seat_get_pointer(seat) : nullptr;
+    if (pointer == nullptr) return std::nullopt;
+    int x = 0;
+    int y = 0;
+    gdk_device_get_position(pointer, nullptr, &x, &y);
+    // The root window carries the screen's scale.
+    const int scale = gdk_window_get_scale_factor(gdk_screen_get_root_window(gdk_display_get_default_screen(display)));
+    return PhysicalPosition{physical(x, scale), physical(y, scale)};
+}
+
+void toggle_maximize(GtkApplication* app, std::string_view label) {
+    GtkWindow* window = find_window(app, label);
+    if (window == nullptr) return;
+    if (gtk_window_is_maximized(window)) gtk_window_unmaximize(window);
+    else gtk_window_maximize(window);
+}
+
+void run_page_script(GtkApplication* app, std::string_view webview_label, const std::string& script) {
+    for (GtkWindow* window : windows_in_order(app)) {
+        WebKitWebView* web_view = web_view_of(window);
+        if (web_view == nullptr || webview_label_of(web_view) != webview_label) continue;
+        // The page's own world, where its callbacks live; nothing waits for a result.
+        webkit_web_view_evaluate_javascript(web_view, script.c_str(), static_cast<gssize>(script.size()), nullptr,
+                                            nullptr, nullptr, nullptr, nullptr);
+        return;
+    }
+}
+
+}  // namespace shell::gtk

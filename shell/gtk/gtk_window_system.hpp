@@ -1,0 +1,31 @@
+#pragma once
+
+// The GTK side of the window system: queries by label over the
+// application's windows, and the watch that turns GTK's signals into window
+// and page events.
+
+#include "shell/gtk/gtk_backend.hpp"
+#include "shell/window_system.hpp"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace shell::gtk {
+
+// Ties a window to its web view and reports, on the main thread, what
+// happens to both. Called once per window, before it is shown.
+void watch_window(GtkWindow* window, WebKitWebView* web_view, const std::string& webview_label,
+                  std::function<void(const WindowEvent&)> on_window_event, std::function<void()> on_page_changed);
+
+std::vector<std::string> window_labels(GtkApplication* app);
+std::optional<WindowSnapshot> window_snapshot(GtkApplication* app, std::string_view label);
+std::vector<WebViewSnapshot> webview_snapshots(GtkApplication* app);
+std::vector<MonitorInfo> monitor_infos();
+std::optional<PhysicalPosition> pointer_position();
+void toggle_maximize(GtkApplication* app, std::string_view label);
+void run_page_script(GtkApplication* app, std::string_view webview_label, const std::string& script);
+
+}  // namespace shell::gtk

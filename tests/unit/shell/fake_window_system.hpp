@@ -1,0 +1,46 @@
+#pragma once
+
+// A window system held in plain data, for the families' tests: the windows,
+// web views and monitors a test sets up, and a record of what was asked.
+
+#include "shell/window_system.hpp"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace shell::testing_support {
+
+class FakeWindowSystem final : public WindowSystem {
+public:
+    std::map<std::string, WindowSnapshot> windows;  // by label
+    std::vector<WebViewSnapshot> webview_list;
+    std::vector<MonitorInfo> monitor_list;
+    std::optional<PhysicalPosition> cursor;
+    std::vector<std::string> toggled;  // labels, in order
+    std::vector<std::pair<std::string, std::string>> scripts;  // web view label, script
+
+    std::vector<std::string> window_labels() const override {
+        std::vector<std::string> labels;
+        for (const auto& [label, window] : windows) labels.push_back(label);
+        return labels;
+    }
+    std::optional<WindowSnapshot> window(std::string_view label) const override {
+        auto found = windows.find(std::string(label));
+        if (found == windows.end()) return std::nullopt;
+        return found->second;
+    }
+    std::vector<WebViewSnapshot> webviews() const override { return webview_list; }
+    std::vector<MonitorInfo> monitors() const override { return monitor_list; }
+    std::optional<PhysicalPosition> cursor_position() const override { return cursor; }
+    void toggle_maximize(std::string_view label) override {
+        toggled.emplace_back(label);
+        auto& flags = windows.at(std::string(label)).flags;
+        flags.maximized = !flags.maximized;
+    }
+    void run_page_script(std::string_view webview_label, std::string script) override {
+        scripts.emplace_back(std::string(webview_label), std::move(script));
+    }
+};
+
+}  // namespace shell::testing_support
