@@ -2,12 +2,15 @@
 
 // The menu model that the platform backends draw: plain data, no toolkit
 // types. A bar is a list of submenus; a submenu holds standard items,
-// separators and further submenus.
+// separators, items that pages made, and further submenus.
 
 #include "menu/about_info.hpp"
 #include "menu/shortcut.hpp"
 #include "menu/standard_item.hpp"
 
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +37,26 @@ struct Separator {
     friend bool operator==(const Separator&, const Separator&) = default;
 };
 
+// An item's icon: 8-bit RGBA pixels, row by row, shared with the image they
+// came from (they never change).
+struct ItemIcon {
+    std::shared_ptr<const std::vector<std::uint8_t>> rgba;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+
+// An item that a page made: its own text, state and shortcut. Choosing it
+// runs `chosen` on the UI thread, with a check item's state after the click.
+struct CustomEntry {
+    std::string id;
+    std::string text;  // shown as it stands: no mnemonic markers
+    bool enabled = true;
+    std::optional<bool> checked;  // set on check items only
+    std::optional<Shortcut> shortcut;
+    std::optional<ItemIcon> icon;
+    std::function<void(bool checked)> chosen;
+};
+
 struct Submenu {
     std::string title;
     // Set on the submenus that the backend hands to the operating system
@@ -44,9 +67,10 @@ struct Submenu {
 };
 
 struct MenuItem {
-    std::variant<StandardEntry, Separator, Submenu> value;
+    std::variant<StandardEntry, Separator, Submenu, CustomEntry> value;
 
     const StandardEntry* standard() const { return std::get_if<StandardEntry>(&value); }
+    const CustomEntry* custom() const { return std::get_if<CustomEntry>(&value); }
     const Submenu* submenu() const { return std::get_if<Submenu>(&value); }
     bool is_separator() const { return std::holds_alternative<Separator>(value); }
 };
