@@ -2,10 +2,16 @@
 // capability set and families as the app, with windows and pages chosen by
 // the test.
 //
-//   shell_host [--window LABEL=URL]... [--plugins JSON] [--opener PATH]
+//   shell_host [--window LABEL=URL]... [--window-json DEFINITION]... [--grant-window LABEL]...
+//              [--plugins JSON] [--opener PATH]
 //
 // URL is a content address: a path of the test pages ("index.html") or an
 // absolute address. Without --window, one window `main` shows index.html.
+// --window-json DEFINITION adds a window from a whole window definition in
+// JSON (absent keys take the defaults, so give at least label and url).
+// --grant-window LABEL extends every grant to the window LABEL as well, for
+// tests whose pages in a second window must call commands; the app's own
+// capability set grants window `main` alone.
 // The shell family is added as the app adds it, with the platform's opener;
 // --opener PATH makes it start the program PATH instead (absolute), which is
 // handed the address alone, or `address -a APPLICATION` for a named one.
@@ -29,7 +35,8 @@ namespace {
 
 [[noreturn]] void usage(const char* why) {
     std::fprintf(stderr,
-                 "shell_host: %s\nusage: shell_host [--window LABEL=URL]... [--plugins JSON] [--opener PATH]\n",
+                 "shell_host: %s\nusage: shell_host [--window LABEL=URL]... [--window-json DEFINITION]... [--grant-window LABEL]... "
+                 "[--plugins JSON] [--opener PATH]\n",
                  why);
     std::exit(2);
 }
@@ -59,6 +66,15 @@ int main(int argc, char** argv) {
             window.title = "shell host " + window.label;
             window.url = *url;
             windows.push_back(std::move(window));
+        } else if (arg == "--window-json" && i + 1 < argc) {
+            auto window = manifest::parse_window_config(argv[++i]);
+            if (!window) usage(window.error().c_str());
+            windows.push_back(std::move(*window));
+        } else if (arg == "--grant-window" && i + 1 < argc) {
+            const std::string label = argv[++i];
+            for (auto& [identifier, grants] : capabilities->allowed) {
+                for (auto& grant : grants) grant.window_patterns.push_back(label);
+            }
         } else if (arg == "--plugins" && i + 1 < argc) {
             auto plugins = nlohmann::json::parse(argv[++i], nullptr, false);
             if (!plugins.is_object()) usage("--plugins takes a JSON object");

@@ -1,0 +1,112 @@
+#!/usr/bin/env python3
+"""A stand-in for the one duty of a window manager that the maximise tests
+need, on a bare Xvfb display that has none: it honours a window's request to
+be maximised or restored (the _NET_WM_STATE client message that toolkits send
+to the root window), by setting the window's _NET_WM_STATE property and
+resizing it to the screen, and back.
+
+It writes one line to standard output when it listens ("ready"), and one for
+each request it honoured ("maximized WINDOW" or "restored WINDOW"). It does
+not manage windows otherwise: no frames, no focus, no stacking.
+"""
+import ctypes
+import ctypes.util
+import sys
+
+
+class XClientMessageEvent(ctypes.Structure):
+    _fields_ = [
+        ("type", ctypes.c_int),
+        ("serial", ctypes.c_ulong),
+        ("send_event", ctypes.c_int),
+        ("display", ctypes.c_void_p),
+        ("window", ctypes.c_ulong),
+        ("message_type", ctypes.c_ulong),
+        ("format", ctypes.c_int),
+        ("data", ctypes.c_long * 5),
+    ]
+
+
+class XEvent(ctypes.Union):
+    _fields_ = [("type", ctypes.c_int), ("xclient", XClientMessageEvent), ("pad", ctypes.c_long * 24)]
+
+
+CLIENT_MESSAGE = 33
+SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
+PROP_MODE_REPLACE = 0
+XA_ATOM = 4
+REMOVE, ADD, TOGGLE = 0, 1, 2
+
+
+def main():
+    xlib = ctypes.CDLL(ctypes.util.find_library("X11"))
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+    xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    xlib.XInternAtom.restype = ctypes.c_ulong
+    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    xlib.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+    xlib.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(XEvent)]
+    xlib.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int,
+                                     ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
+    xlib.XMoveResizeWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                       ctypes.c_uint]
+    xlib.XGetGeometry.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_void_p] * 7
+    xlib.XDisplayWidth.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    xlib.XDisplayHeight.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    xlib.XFlush.argtypes = [ctypes.c_void_p]
+
+    display = xlib.XOpenDisplay(None)
+    if not display:
+        raise SystemExit("cannot open the display")
+    root = xlib.XDefaultRootWindow(display)
+    atom = lambda name: xlib.XInternAtom(display, name.encode(), 0)
+    wm_state = atom("_NET_WM_STATE")
+    vertical, horizontal = atom("_NET_WM_STATE_MAXIMIZED_VERT"), atom("_NET_WM_STATE_MAXIMIZED_HORZ")
+    screen_width, screen_height = xlib.XDisplayWidth(display, 0), xlib.XDisplayHeight(display, 0)
+
+    maximized = {}  # window -> geometry before it was maximised
+    xlib.XSelectInput(display, root, SUBSTRUCTURE_NOTIFY_MASK)
+    xlib.XFlush(display)
+    print("ready", flush=True)
+
+    event = XEvent()
+    while True:
+        xlib.XNextEvent(display, ctypes.byref(event))
+        if event.type != CLIENT_MESSAGE or event.xclient.message_type != wm_state:
+            continue
+        message = event.xclient
+        action = message.data[0]
+        atoms = {message.data[1] & 0xFFFFFFFF, message.data[2] & 0xFFFFFFFF}
+        if not atoms & {vertical, horizontal}:
+            continue
+        window = message.window
+        is_maximized = window in maximized
+        want = {REMOVE: False, ADD: True, TOGGLE: not is_maximized}.get(action, is_maximized)
+        if want == is_maximized:
+            continue
+        if want:
+            root_return, x, y = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_int()
+            width, height, border, depth = ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint()
+            xlib.XGetGeometry(display, window, ctypes.byref(root_return), ctypes.byref(x), ctypes.byref(y),
+                              ctypes.byref(width), ctypes.byref(height), ctypes.byref(border), ctypes.byref(depth))
+            maximized[window] = (x.value, y.value, width.value, height.value)
+            states = (ctypes.c_ulong * 2)(vertical, horizontal)
+            xlib.XChangeProperty(display, window, wm_state, XA_ATOM, 32, PROP_MODE_REPLACE, states, 2)
+            xlib.XMoveResizeWindow(display, window, 0, 0, screen_width, screen_height)
+            print(f"maximized {window}", flush=True)
+        else:
+            x, y, width, height = maximized.pop(window)
+            states = (ctypes.c_ulong * 0)()
+            xlib.XChangeProperty(display, window, wm_state, XA_ATOM, 32, PROP_MODE_REPLACE, states, 0)
+            xlib.XMoveResizeWindow(display, window, x, y, width, height)
+            print(f"restored {window}", flush=True)
+        xlib.XFlush(display)
+
+
+if __name__ == "__main__":
+    try:
+        main()
+    except KeyboardInterrupt:
+        sys.exit(0)
