@@ -6,6 +6,7 @@
 #include "shell/families/builtin_families.hpp"
 #include "shell/families/event_bus.hpp"
 #include "shell/families/event_family.hpp"
+#include "shell/families/menu_family.hpp"
 #include "shell/page_scripts.hpp"
 #include "shell/platform.hpp"
 #include "shell/resources.hpp"
@@ -100,13 +101,20 @@ base::Result<void> Builder::run(AppContext context) && {
                                                  platform->post_to_main(std::move(task));
                                              });
     const BuiltinSources sources{app.manifest,     app.identity,      state->channels,
-                                 state->resources, *state->platform, state->events};
+                                 state->resources, *state->platform, state->events, *state->platform};
     for (auto& family : make_builtin_families(sources)) {
         state->router->add_family(std::move(family));
     }
     for (auto& family : m_added_families) state->router->add_family(std::move(family));
     if (auto ready = state->router->initialize_families(app.manifest.plugins); !ready) {
         return base::Error{"error while running the application: " + ready.error()};
+    }
+
+    // The builder offers no menu of the application's own, so every window
+    // shows the default bar, installed before the run loop starts.
+    if (auto menu = state->platform->set_menu_bar("", default_menu_bar(default_menu_source(app.manifest, app.identity)));
+        !menu) {
+        return base::Error{"error while running the application: " + menu.error()};
     }
 
     auto status = state->platform->run([state] { return create_manifest_windows(*state); });

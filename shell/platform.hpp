@@ -8,6 +8,7 @@
 #include "content/serve.hpp"
 #include "manifest/window_config.hpp"
 #include "shell/app_context.hpp"
+#include "shell/menu_system.hpp"
 #include "shell/window_system.hpp"
 
 #include <functional>
@@ -55,7 +56,7 @@ struct PlatformOptions {
     std::string cache_directory;
 };
 
-class Platform : public WindowSystem {
+class Platform : public WindowSystem, public MenuSystem {
 public:
     virtual ~Platform() = default;
 

@@ -4,6 +4,7 @@
 #include "shell/families/bundle_type.hpp"
 #include "shell/families/event_family.hpp"
 #include "shell/families/image_family.hpp"
+#include "shell/families/menu_family.hpp"
 #include "shell/families/path_family.hpp"
 #include "shell/families/resources_family.hpp"
 #include "shell/families/table_family.hpp"
@@ -34,10 +35,6 @@ std::unique_ptr<bridge::CommandFamily> make_channel_family(bridge::ChannelRegist
     return std::make_unique<TableFamily>("__BRIDGE_CHANNEL__", std::vector<std::string_view>{}, std::move(commands));
 }
 
-std::unique_ptr<bridge::CommandFamily> family(std::string name, std::vector<std::string_view> page_scripts = {}) {
-    return std::make_unique<TableFamily>(std::move(name), std::move(page_scripts), TableFamily::Commands{});
-}
-
 }  // namespace
 
 std::vector<std::unique_ptr<bridge::CommandFamily>> make_builtin_families(const BuiltinSources& sources) {
@@ -50,7 +47,8 @@ std::vector<std::unique_ptr<bridge::CommandFamily>> make_builtin_families(const 
     families.push_back(make_app_family(sources.manifest, sources.identity, sources.events, bundle_type_of_this_program()));
     families.push_back(make_image_family(sources.resources));
     families.push_back(make_resources_family(sources.resources));
-    families.push_back(family("menu"));
+    families.push_back(make_menu_family(sources.menus, sources.resources, sources.events,
+                                        default_menu_source(sources.manifest, sources.identity)));
     families.push_back(make_channel_family(sources.channels));
     return families;
 }

@@ -6,6 +6,7 @@
 #include "bridge/command_family.hpp"
 #include "manifest/app_manifest.hpp"
 #include "shell/families/event_bus.hpp"
+#include "shell/menu_system.hpp"
 #include "shell/resources.hpp"
 #include "shell/window_system.hpp"
 
@@ -21,6 +22,7 @@ struct BuiltinSources {
     ResourceRegistry& resources;  // objects pages make, per web view
     WindowSystem& windows;        // the backend's windows, web views and monitors
     EventBus& events;             // events between pages and the native side
+    MenuSystem& menus;            // the backend's menu bars and pop-up menus
 };
 
 std::vector<std::unique_ptr<bridge::CommandFamily>> make_builtin_families(const BuiltinSources& sources);

@@ -3,6 +3,7 @@
 // second window.
 
 #include "shell/gtk/gtk_backend.hpp"
+#include "shell/gtk/gtk_menu.hpp"
 #include "shell/gtk/gtk_window_system.hpp"
 
 #include <string>
@@ -52,12 +53,15 @@ public:
         auto web_view = create_web_view(shared_web_context(m_options), spec.config, std::move(spec.webview));
         if (!web_view) return base::Error{web_view.error()};
 
-        auto window = create_gtk_window(spec.config, spec.icon, parent, GTK_WIDGET(*web_view));
+        // The menu bar sits above the web view; together they fill the window.
+        GtkWidget* content = create_window_content(*web_view);
+        auto window = create_gtk_window(spec.config, spec.icon, parent, content);
         if (!window) {
-            gtk_widget_destroy(GTK_WIDGET(*web_view));
+            gtk_widget_destroy(content);
             return base::Error{window.error()};
         }
         gtk_application_add_window(m_app, *window);
+        m_menus.attach(*window);
         watch_window(*window, *web_view, webview_label, std::move(spec.on_window_event), std::move(on_page_changed));
         webkit_web_view_load_uri(*web_view, first_url.c_str());
         if (spec.config.visible) gtk_widget_show_all(GTK_WIDGET(*window));
@@ -75,6 +79,25 @@ public:
     void run_page_script(std::string_view webview_label, std::string script) override {
         gtk::run_page_script(m_app, webview_label, script);
     }
+
+    base::Result<void> set_menu_bar(std::string_view window_label, menu::MenuBar bar) override {
+        if (window_label.empty()) {
+            m_menus.set_app_bar(std::move(bar), m_app);
+            return {};
+        }
+        GtkWindow* window = m_app != nullptr ? find_window(window_label) : nullptr;
+        if (window == nullptr) return base::Error{"window " + std::string(window_label) + " not found"};
+        m_menus.set_window_bar(window, std::move(bar));
+        return {};
+    }
+    base::Result<void> popup_menu(std::string_view window_label, menu::Submenu menu,
+                                  std::optional<MenuPoint> at) override {
+        GtkWindow* window = m_app != nullptr ? find_window(window_label) : nullptr;
+        if (window == nullptr) return base::Error{"window " + std::string(window_label) + " not found"};
+        return gtk::popup_menu(window, menu, at);
+    }
+    // Linux has no windows or help menu that the system keeps.
+    bool set_system_menu(SystemMenu, menu::Submenu) override { return false; }
 
     void post_to_main(std::function<void()> task) override {
         g_idle_add_full(
@@ -120,6 +143,7 @@ private:
     std::function<base::Result<void>()> m_launched;
     bool m_has_launched = false;
     std::optional<base::Error> m_launch_error;
+    MenuBars m_menus;
 };
 
 }  // namespace

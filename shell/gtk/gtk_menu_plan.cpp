@@ -1,0 +1,175 @@
+#include "shell/gtk/gtk_menu_plan.hpp"
+
+#include "shell/families/menu_accelerator.hpp"
+
+#include <array>
+#include <utility>
+
+namespace shell::gtk {
+
+namespace {
+
+void append_utf8(std::string& out, char32_t c) {
+    const auto v = static_cast<std::uint32_t>(c);
+    auto byte = [&out](std::uint32_t b) { out.push_back(static_cast<char>(static_cast<unsigned char>(b))); };
+    if (v < 0x80) {
+        byte(v);
+    } else if (v < 0x800) {
+        byte(0xC0 | (v >> 6));
+        byte(0x80 | (v & 0x3F));
+    } else if (v < 0x10000) {
+        byte(0xE0 | (v >> 12));
+        byte(0x80 | ((v >> 6) & 0x3F));
+        byte(0x80 | (v & 0x3F));
+    } else {
+        byte(0xF0 | (v >> 18));
+        byte(0x80 | ((v >> 12) & 0x3F));
+        byte(0x80 | ((v >> 6) & 0x3F));
+        byte(0x80 | (v & 0x3F));
+    }
+}
+
+struct KeyName {
+    char32_t key;
+    std::string_view name;
+};
+
+constexpr std::array k_key_names{
+    KeyName{menu_keys::up, "Up"},
+    KeyName{menu_keys::down, "Down"},
+    KeyName{menu_keys::left, "Left"},
+    KeyName{menu_keys::right, "Right"},
+    KeyName{menu_keys::insert, "Insert"},
+    KeyName{menu_keys::forward_delete, "Delete"},
+    KeyName{menu_keys::home, "Home"},
+    KeyName{menu_keys::end, "End"},
+    KeyName{menu_keys::page_up, "Page_Up"},
+    KeyName{menu_keys::page_down, "Page_Down"},
+    KeyName{menu_keys::backspace, "BackSpace"},
+    KeyName{menu_keys::tab, "Tab"},
+    KeyName{menu_keys::enter, "Return"},
+    KeyName{menu_keys::escape, "Escape"},
+    KeyName{menu_keys::space, "space"},
+};
+
+struct StandardPlan {
+    menu::StandardItem kind;
+    LinuxAction action;
+};
+
+// Services and Hide Others have no meaning on Linux: they are drawn, with
+// their titles, but never sensitive, so the bar keeps its shape.
+constexpr std::array k_standard_actions{
+    StandardPlan{menu::StandardItem::separator, LinuxAction::none},
+    StandardPlan{menu::StandardItem::copy, LinuxAction::copy},
+    StandardPlan{menu::StandardItem::cut, LinuxAction::cut},
+    StandardPlan{menu::StandardItem::paste, LinuxAction::paste},
+    StandardPlan{menu::StandardItem::select_all, LinuxAction::select_all},
+    StandardPlan{menu::StandardItem::undo, LinuxAction::undo},
+    StandardPlan{menu::StandardItem::redo, LinuxAction::redo},
+    StandardPlan{menu::StandardItem::minimize, LinuxAction::minimize},
+    StandardPlan{menu::StandardItem::maximize, LinuxAction::zoom},
+    StandardPlan{menu::StandardItem::full_screen, LinuxAction::full_screen},
+    StandardPlan{menu::StandardItem::hide, LinuxAction::hide},
+    StandardPlan{menu::StandardItem::hide_others, LinuxAction::none},
+    StandardPlan{menu::StandardItem::show_all, LinuxAction::show_all},
+    StandardPlan{menu::StandardItem::close_window, LinuxAction::close_window},
+    StandardPlan{menu::StandardItem::quit, LinuxAction::quit},
+    StandardPlan{menu::StandardItem::about, LinuxAction::about},
+    StandardPlan{menu::StandardItem::services, LinuxAction::none},
+    StandardPlan{menu::StandardItem::bring_all_to_front, LinuxAction::bring_all_to_front},
+};
+
+LinuxAction action_of(menu::StandardItem kind) {
+    for (const StandardPlan& plan : k_standard_actions) {
+        if (plan.kind == kind) return plan.action;
+    }
+    return LinuxAction::none;
+}
+
+}  // namespace
+
+std::string gtk_key_name(char32_t key) {
+    if (menu_keys::is_function_key(key)) return "F" + std::to_string(key - menu_keys::f1 + 1);
+    for (const KeyName& named : k_key_names) {
+        if (named.key == key) return std::string(named.name);
+    }
+    return {};
+}
+
+std::string PlannedAccelerator::text() const {
+    std::string out;
+    if (primary) out += "<Primary>";
+    if (control) out += "<Control>";
+    if (shift) out += "<Shift>";
+    if (alt) out += "<Alt>";
+    const std::string name = gtk_key_name(key);
+    if (name.empty())
+        append_utf8(out, key);
+    else
+        out += name;
+    return out;
+}
+
+std::optional<PlannedAccelerator> linux_accelerator(const std::optional<menu::Shortcut>& shortcut,
+                                                    std::optional<menu::StandardItem> kind) {
+    if (kind == menu::StandardItem::full_screen)
+        return PlannedAccelerator{false, false, false, false, menu_keys::function_key(11)};
+    if (!shortcut) return std::nullopt;
+    PlannedAccelerator accelerator;
+    accelerator.primary = shortcut->modifiers.has(menu::Modifier::super);
+    // Command and Control are one key on Linux.
+    accelerator.control = shortcut->modifiers.has(menu::Modifier::control) && !accelerator.primary;
+    accelerator.shift = shortcut->modifiers.has(menu::Modifier::shift);
+    accelerator.alt = shortcut->modifiers.has(menu::Modifier::alt);
+    accelerator.key = shortcut->key;
+    return accelerator;
+}
+
+PlannedItem plan_item(const menu::MenuItem& item) {
+    PlannedItem planned;
+    if (item.is_separator()) {
+        planned.kind = PlannedItem::Kind::separator;
+        planned.sensitive = false;
+        return planned;
+    }
+    if (const menu::Submenu* submenu = item.submenu()) {
+        planned.kind = PlannedItem::Kind::submenu;
+        planned.label = submenu->title;
+        planned.sensitive = submenu->enabled;
+        planned.children = plan_items(submenu->items);
+        return planned;
+    }
+    if (const menu::CustomEntry* custom = item.custom()) {
+        planned.kind = custom->checked ? PlannedItem::Kind::check : PlannedItem::Kind::item;
+        planned.label = custom->text;
+        planned.sensitive = custom->enabled;
+        planned.active = custom->checked.value_or(false);
+        planned.accelerator = linux_accelerator(custom->shortcut);
+        planned.action = LinuxAction::custom;
+        planned.icon = custom->icon;
+        planned.chosen = custom->chosen;
+        return planned;
+    }
+    const menu::StandardEntry& entry = *item.standard();
+    if (entry.kind == menu::StandardItem::separator) {
+        planned.kind = PlannedItem::Kind::separator;
+        planned.sensitive = false;
+        return planned;
+    }
+    planned.label = entry.title;
+    planned.action = action_of(entry.kind);
+    planned.sensitive = entry.enabled && planned.action != LinuxAction::none;
+    planned.accelerator = linux_accelerator(entry.shortcut, entry.kind);
+    planned.about = entry.about;
+    return planned;
+}
+
+std::vector<PlannedItem> plan_items(const std::vector<menu::MenuItem>& items) {
+    std::vector<PlannedItem> planned;
+    planned.reserve(items.size());
+    for (const menu::MenuItem& item : items) planned.push_back(plan_item(item));
+    return planned;
+}
+
+}  // namespace shell::gtk
