@@ -47,7 +47,10 @@
     void options;
     return new Promise(function (resolve, reject) {
       const id = nextCall++;
-      const message = { id: id, cmd: String(cmd) };
+      // A name with a lone surrogate could not be read on the native side,
+      // and the call would never settle: such a name goes with U+FFFD in its
+      // place, and is answered like any unknown name.
+      const message = { id: id, cmd: String(cmd).toWellFormed() };
       try {
         if (args instanceof ArrayBuffer) {
           message.bytes = toBase64(new Uint8Array(args));
