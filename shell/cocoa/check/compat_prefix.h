@@ -23,6 +23,7 @@ enum : NSEventModifierFlags {
     NSEventModifierFlagCommand = NSCommandKeyMask,
 };
 enum : NSUInteger { NSEventTypeApplicationDefined = NSApplicationDefined };
+#define NSBitmapFormatAlphaNonpremultiplied NSAlphaNonpremultipliedBitmapFormat
 
 /* The About panel's option keys (macOS 10.13). */
 typedef NSString *NSAboutPanelOptionKey;
