@@ -319,6 +319,34 @@ class EventFamilyTest(unittest.TestCase):
                 self.assertEqual(self.host.invoke("main", "plugin:event|" + command, args), (False, error))
 
 
+class ThemeTest(unittest.TestCase):
+    def setUp(self):
+        fixed = {"label": "fixed", "title": "fixed theme", "width": 300, "height": 200, "theme": "light"}
+        self.host = Host(windows=("main",), definitions=(fixed,))
+
+    def tearDown(self):
+        self.host.stop()
+
+    def test_a_window_that_follows_the_system_reports_its_theme_change(self):
+        ok, _ = self.host.run("main", self.host.listen_script(
+            "theme", "window.__SHELL_BRIDGE__.invoke('plugin:event|listen', {event: 'window:theme-changed', handler})"))
+        self.assertTrue(ok)
+        self.assertEqual(self.host.value("main", "plugin:window|theme"), "light")
+        settings = subprocess.Popen([sys.executable, str(HERE / "stand_in_xsettings.py"), "Adwaita-dark"],
+                                    stdout=subprocess.PIPE, text=True)
+        try:
+            self.assertEqual(settings.stdout.readline().strip(), "ready")
+            event = self.host.wait_event("main", lambda e: e["tag"] == "theme")["event"]
+            self.assertEqual(event["payload"], {"label": "main", "theme": "dark"})
+            self.assertEqual(self.host.value("main", "plugin:window|theme"), "dark")
+            # A window whose definition names its theme keeps it, and says nothing.
+            self.assertEqual(self.host.value("main", "plugin:window|theme", {"label": "fixed"}), "light")
+            self.assertEqual(self.host.drain_events("main"), [])
+        finally:
+            settings.kill()
+            settings.communicate()
+
+
 class AppFamilyTest(unittest.TestCase):
     def setUp(self):
         self.host = Host(windows=("main",))
