@@ -1,0 +1,100 @@
+#!/usr/bin/env python3
+"""Round trip of one granted page-bridge call against a bare script-message round trip.
+
+  round_trip.py BUILD_DIR [ROUNDS]
+
+The shell: shell_host (BUILD_DIR/tests/integration/shell_host) shows the test
+page bench/round_trip.html in window `main` on the app origin; the page awaits
+plugin:app|name through the bridge's invoke, one call after the other. The
+baseline: BUILD_DIR/bench/bridge/bench_bare_round_trip, a bare WebKitGTK window
+whose page awaits a script message to a handler in its own world that answers
+at once. Both pages make 200 warm-up calls, then 10 batches of 200 calls each,
+timed with performance.now() per batch (the clock is too coarse for one call),
+and report the mean time per call of each batch.
+
+The programs alternate, one fresh process with a fresh HOME per run, ROUNDS
+runs each (default 5) after one discarded warm-up run each. The figures are
+the medians over all batches of each program, their 10th percentiles (the
+figure least disturbed by other work on the machine), the spread of the runs'
+medians, and the ratios shell / bare.
+"""
+import json
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
+WARMUP, BATCHES, BATCH = 200, 10, 200
+TARGET = 1.5
+
+
+def bare_run(binary):
+    with tempfile.TemporaryDirectory(prefix="bench-bare-home-") as home:
+        out = subprocess.run([str(binary), str(WARMUP), str(BATCHES), str(BATCH)], capture_output=True, text=True,
+                             timeout=150, env={**os.environ, "HOME": home})
+    if out.returncode != 0:
+        raise SystemExit(f"the bare program failed: {out.stderr}")
+    return json.loads(out.stdout.strip().splitlines()[-1])["batches"]
+
+
+def shell_run():
+    from integration_host import ReportServer, ShellHost
+    server = ReportServer()
+    host = ShellHost(("main", f"bench/round_trip.html?{server.query(warmup=WARMUP, batches=BATCHES, batch=BATCH)}"))
+    try:
+        return server.wait_for_event("round-trip", timeout=150)["batches"]
+    finally:
+        host.stop()
+        server.stop()
+
+
+def summary(name, runs):
+    every = sorted(value for run in runs for value in run)
+    medians = [statistics.median(run) for run in runs]
+    median = statistics.median(every)
+    low = every[len(every) // 10]
+    print(f"  {name:<6} median {median:7.1f} us per call   10th percentile {low:7.1f} us"
+          f"   run medians {min(medians):.1f} .. {max(medians):.1f} us")
+    return median, low
+
+
+def main():
+    if len(sys.argv) < 2:
+        raise SystemExit(__doc__)
+    build = Path(sys.argv[1]).resolve()
+    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 5
+    bare = build / "bench" / "bridge" / "bench_bare_round_trip"
+    host = build / "tests" / "integration" / "shell_host"
+    for binary in (bare, host):
+        if not binary.is_file():
+            raise SystemExit(f"not built: {binary}")
+    os.environ["SHELL_HOST"] = str(host)
+    sys.dont_write_bytecode = True  # the helpers live in the source tree
+    sys.path[:0] = [str(ROOT / "tests" / "integration"), str(ROOT / "tests" / "e2e")]
+
+    load_before = f"{os.getloadavg()[0]:.2f}"
+    results = {"bare": [], "shell": []}
+    for round_number in range(rounds + 1):
+        order = [("bare", lambda: bare_run(bare)), ("shell", shell_run)]
+        if round_number % 2:
+            order.reverse()
+        for name, run in order:
+            batches = run()
+            if round_number > 0:  # the first round warms caches up and is not counted
+                results[name].append(batches)
+        print(f"  round {round_number}{' (warm-up)' if round_number == 0 else ''} done", file=sys.stderr)
+
+    print("Round trip of one call, from the page's call to its settled promise "
+          f"({rounds} runs x {BATCHES} batches x {BATCH} calls each):")
+    bare_median, bare_low = summary("bare", results["bare"])
+    shell_median, shell_low = summary("shell", results["shell"])
+    print(f"  ratio shell / bare: {shell_median / bare_median:.2f} of the medians, "
+          f"{shell_low / bare_low:.2f} of the 10th percentiles (target within {TARGET})")
+    print(f"  load average before / after: {load_before} / {os.getloadavg()[0]:.2f}"
+          " (other work on the machine spreads the figures)")
+
+if __name__ == "__main__":
+    main()
