@@ -67,6 +67,7 @@ class Program:
 class Run:
     program: str
     warm_up: bool
+    window_size: tuple = (0, 0)
     mapped_ms: float = 0.0
     first_content_ms: float = 0.0
     paint_ms: float = 0.0
@@ -199,7 +200,7 @@ def run_once(session, program, warm_up, settle):
         size = display.window_size(window)
         if size is None:
             raise failed("the window went away before it was painted")
-        width, height = size
+        width, height = result.window_size = size
         side = min(CENTRE_BOX, width, height)
         box = ((width - side) // 2, (height - side) // 2, side, side)
         # Watch first, then look: a paint between the two is not missed.
@@ -323,6 +324,9 @@ def summary(programs, runs):
         if r.bus_services_started and not r.warm_up:
             notes.append(f"{r.program}: the bus started {', '.join(r.bus_services_started)} during a measured run "
                          f"(not counted in its memory)")
+    sizes = {f"{r.window_size[0]} x {r.window_size[1]}" for r in app + bare}
+    if len(sizes) > 1:
+        notes.append(f"the windows differ in size ({', '.join(sorted(sizes))}): the programs do not paint alike")
     shared = [r for r in app + bare if r.foreign_webkit_processes]
     if shared:
         notes.append(f"{len(shared)} of {len(app + bare)} measured runs met other programs' WebKit processes on this "
