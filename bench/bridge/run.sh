@@ -10,7 +10,7 @@
 # a display, it runs itself on a virtual one with a session bus of its own.
 set -euo pipefail
 if [ $# -lt 1 ]; then
-  sed -n '2,9p' "$0"
+  sed -n '2,10p' "$0"
   exit 2
 fi
 here="$(cd "$(dirname "$0")" && pwd)"
