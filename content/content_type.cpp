@@ -107,13 +107,13 @@ bool is_shell_script(std::span<const std::uint8_t> content) {
 //  ELF: System V ABI / TIS ELF 1.2, e_ident. PE: Microsoft "PE Format", MS-DOS
 //  stub "MZ" (IANA vnd.microsoft.portable-executable). Mach-O: Apple
 //  <mach-o/loader.h> MH_MAGIC, MH_CIGAM, MH_MAGIC_64, MH_CIGAM_64. WebAssembly:
-//  WebAssembly Core Specification, binary module magic (IANA application/wasm).
+//  WebAssembly Core standard, binary module magic (IANA application/wasm).
 //  SQLite: "Database File Format" 1.3 (IANA vnd.sqlite3).
 //  EPUB: EPUB 3 OCF, the "mimetype" file stored first, uncompressed, no extra
 //  field, so its content starts at 38 of the ZIP local header (IANA epub+zip).
 //  MOBI: Palm Database header, type and creator "BOOKMOBI" at 60.
 //  PNG: ISO/IEC 15948 (W3C PNG) 5.2. JPEG: ITU-T T.81 SOI marker and the next
-//  marker's 0xFF. GIF: GIF89a spec header. WebP: RFC 9649 (RIFF "WEBP"). BMP:
+//  marker's 0xFF. GIF: the GIF89a header. WebP: RFC 9649 (RIFF "WEBP"). BMP:
 //  Microsoft BITMAPFILEHEADER "BM". ICO: Microsoft ICONDIR (reserved 0, type 1).
 //  TIFF: TIFF 6.0 section 2 (RFC 3302). AVIF: AV1 Image File Format brand.
 //  HEIC: ISO/IEC 23008-12 brands. JPEG XL: ISO/IEC 18181-2 codestream and
@@ -128,7 +128,7 @@ bool is_shell_script(std::span<const std::uint8_t> content) {
 //  (RFC 5334). FLAC: RFC 9639. WAV: Microsoft RIFF "WAVE" (RFC 2361). AIFF:
 //  Apple AIFF 1.3 "FORM"/"AIFF". MIDI: Standard MIDI Files 1.0 "MThd". AMR:
 //  RFC 4867 section 5. AU: Sun ".snd" (audio/basic).
-//  WOFF: W3C WOFF 1.0 and WOFF 2.0 (RFC 8081). TrueType/OpenType: OpenType spec,
+//  WOFF: W3C WOFF 1.0 and WOFF 2.0 (RFC 8081). TrueType/OpenType: the OpenType format,
 //  sfntVersion 0x00010000 and "OTTO", collections "ttcf" (RFC 8081).
 //  PDF: ISO 32000-2 7.5.2 (RFC 8118). RTF: Microsoft RTF 1.9.1 "{\rtf".
 //  OLE2 compound file (doc, xls, ppt): [MS-CFB] 2.2 header signature. ODF: OASIS

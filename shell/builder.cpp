@@ -40,8 +40,8 @@ struct AppState {
 };
 
 WindowSpec window_spec(AppState& state, const manifest::WindowConfig& config) {
-    WindowSpec spec{config, state.context.window_icon, {}, {}};
-    WebViewSpec& webview = spec.webview;
+    WindowSpec plan{config, state.context.window_icon, {}, {}};
+    WebViewSpec& webview = plan.webview;
     webview.label = config.label;
     webview.first_url = first_page_url(config.url.text(), config.url.is_external());
 
@@ -62,8 +62,8 @@ WindowSpec window_spec(AppState& state, const manifest::WindowConfig& config) {
     };
     // A page's listeners go with the page.
     webview.on_page_changed = [events = &state.events, label = webview.label] { events->drop_webview(label); };
-    spec.on_window_event = [events = &state.events](const WindowEvent& event) { publish_window_event(*events, event); };
-    return spec;
+    plan.on_window_event = [events = &state.events](const WindowEvent& event) { publish_window_event(*events, event); };
+    return plan;
 }
 
 base::Result<void> create_manifest_windows(AppState& state) {

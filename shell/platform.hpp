@@ -65,7 +65,7 @@ public:
     // fails, the loop stops and run answers that failure.
     virtual base::Result<int> run(std::function<base::Result<void>()> launched) = 0;
 
-    virtual base::Result<void> create_window(WindowSpec spec) = 0;
+    virtual base::Result<void> create_window(WindowSpec plan) = 0;
 
     // Runs `task` on the main thread, later; callable from any thread.
     virtual void post_to_main(std::function<void()> task) = 0;

@@ -35,7 +35,7 @@ inline std::string std_string(NSString* text) {
 }
 
 // A web view for the window's content, configured from the definition.
-base::Result<WKWebView*> create_web_view(const manifest::WindowConfig& config, WebViewSpec spec);
+base::Result<WKWebView*> create_web_view(const manifest::WindowConfig& config, WebViewSpec plan);
 
 // A window from its definition, holding `content`; not shown yet. macOS has
 // no per-window icon: the Dock shows the bundle's icon, so none is taken.

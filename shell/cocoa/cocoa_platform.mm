@@ -65,28 +65,28 @@ public:
         return 0;
     }
 
-    base::Result<void> create_window(WindowSpec spec) override {
+    base::Result<void> create_window(WindowSpec plan) override {
         NSWindow* parent = nil;
-        if (spec.config.parent) {
-            parent = find_window(*spec.config.parent);
+        if (plan.config.parent) {
+            parent = find_window(*plan.config.parent);
             if (parent == nil) {
-                return base::Error{"window " + spec.config.label + " names the parent window " + *spec.config.parent +
+                return base::Error{"window " + plan.config.label + " names the parent window " + *plan.config.parent +
                                    ", which does not exist"};
             }
         }
-        NSURL* first_url = [NSURL URLWithString:ns_string(spec.webview.first_url)];
+        NSURL* first_url = [NSURL URLWithString:ns_string(plan.webview.first_url)];
         if (first_url == nil) {
-            return base::Error{"window " + spec.config.label + " has no valid first address: " + spec.webview.first_url};
+            return base::Error{"window " + plan.config.label + " has no valid first address: " + plan.webview.first_url};
         }
-        const std::string webview_label = spec.webview.label;
-        auto web_view = create_web_view(spec.config, std::move(spec.webview));
+        const std::string webview_label = plan.webview.label;
+        auto web_view = create_web_view(plan.config, std::move(plan.webview));
         if (!web_view) return base::Error{web_view.error()};
 
-        auto window = create_ns_window(spec.config, parent, *web_view);
+        auto window = create_ns_window(plan.config, parent, *web_view);
         if (!window) return base::Error{window.error()};
         ShellWindow* created = *window;
         // The menu bar follows the key window; the rest of each event goes on.
-        auto on_event = [this, forward = std::move(spec.on_window_event)](const WindowEvent& event) {
+        auto on_event = [this, forward = std::move(plan.on_window_event)](const WindowEvent& event) {
             if (const auto* focus = std::get_if<WindowEvent::FocusChanged>(&event.what); focus && focus->focused) {
                 m_menus.window_became_key(event.label);
             }
@@ -98,7 +98,7 @@ public:
         });
         [m_windows addObject:created];
         [*web_view loadRequest:[NSURLRequest requestWithURL:first_url]];
-        if (spec.config.visible) show(created, spec.config);
+        if (plan.config.visible) show(created, plan.config);
         return {};
     }
 

@@ -332,7 +332,7 @@ WKUserScript* user_script(const std::string& source, WKContentWorld* world) {
 
 }  // namespace
 
-base::Result<WKWebView*> create_web_view(const manifest::WindowConfig& config, WebViewSpec spec) {
+base::Result<WKWebView*> create_web_view(const manifest::WindowConfig& config, WebViewSpec plan) {
     WKWebViewConfiguration* configuration = [[WKWebViewConfiguration alloc] init];
     // The default store keeps the browsing data under the bundle identifier.
     [configuration setWebsiteDataStore:config.incognito ? [WKWebsiteDataStore nonPersistentDataStore]
@@ -341,22 +341,22 @@ base::Result<WKWebView*> create_web_view(const manifest::WindowConfig& config, W
 
     WKContentWorld* bridge_world = [WKContentWorld worldWithName:k_bridge_world];
     WKUserContentController* scripts = [[WKUserContentController alloc] init];
-    if (!spec.isolated_script.empty()) [scripts addUserScript:user_script(spec.isolated_script, bridge_world)];
-    for (const std::string& source : spec.page_scripts) {
+    if (!plan.isolated_script.empty()) [scripts addUserScript:user_script(plan.isolated_script, bridge_world)];
+    for (const std::string& source : plan.page_scripts) {
         [scripts addUserScript:user_script(source, [WKContentWorld pageWorld])];
     }
     // Only the bridge's own world can post to the handler.
-    ShellBridgeEndpoint* endpoint = [[ShellBridgeEndpoint alloc] initWithHandler:std::move(spec.on_bridge_message)];
+    ShellBridgeEndpoint* endpoint = [[ShellBridgeEndpoint alloc] initWithHandler:std::move(plan.on_bridge_message)];
     [scripts addScriptMessageHandlerWithReply:endpoint contentWorld:bridge_world name:k_bridge_handler];
     [configuration setUserContentController:scripts];
 
-    ShellSchemeHandler* scheme = [[ShellSchemeHandler alloc] initWithHandler:std::move(spec.serve_app_request)];
+    ShellSchemeHandler* scheme = [[ShellSchemeHandler alloc] initWithHandler:std::move(plan.serve_app_request)];
     [configuration setURLSchemeHandler:scheme forURLScheme:ns_string(k_app_scheme)];
 
     ShellWebView* web_view = [[ShellWebView alloc] initWithFrame:NSZeroRect configuration:configuration];
     endpoint.webView = web_view;
     web_view.policy = [[ShellWebViewPolicy alloc] initWithEndpoint:endpoint
-                                                     onPageChanged:std::move(spec.on_page_changed)];
+                                                     onPageChanged:std::move(plan.on_page_changed)];
     [web_view setNavigationDelegate:web_view.policy];
     [web_view setUIDelegate:web_view.policy];
     web_view.acceptsFirstClick = config.accept_first_mouse ? YES : NO;

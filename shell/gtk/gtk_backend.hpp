@@ -17,7 +17,7 @@ WebKitWebContext* shared_web_context(const PlatformOptions& options);
 
 // A web view for the window's content, configured from the definition.
 base::Result<WebKitWebView*> create_web_view(WebKitWebContext* context, const manifest::WindowConfig& config,
-                                             WebViewSpec spec);
+                                             WebViewSpec plan);
 
 // A top-level window from its definition, holding `content`; not shown yet.
 base::Result<GtkWindow*> create_gtk_window(const manifest::WindowConfig& config, const std::optional<Image>& icon,

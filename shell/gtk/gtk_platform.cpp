@@ -38,33 +38,33 @@ public:
         return status;
     }
 
-    base::Result<void> create_window(WindowSpec spec) override {
+    base::Result<void> create_window(WindowSpec plan) override {
         GtkWindow* parent = nullptr;
-        if (spec.config.parent) {
-            parent = find_window(*spec.config.parent);
+        if (plan.config.parent) {
+            parent = find_window(*plan.config.parent);
             if (parent == nullptr) {
-                return base::Error{"window " + spec.config.label + " names the parent window " + *spec.config.parent +
+                return base::Error{"window " + plan.config.label + " names the parent window " + *plan.config.parent +
                                    ", which does not exist"};
             }
         }
-        const std::string first_url = spec.webview.first_url;
-        const std::string webview_label = spec.webview.label;
-        auto on_page_changed = std::move(spec.webview.on_page_changed);
-        auto web_view = create_web_view(shared_web_context(m_options), spec.config, std::move(spec.webview));
+        const std::string first_url = plan.webview.first_url;
+        const std::string webview_label = plan.webview.label;
+        auto on_page_changed = std::move(plan.webview.on_page_changed);
+        auto web_view = create_web_view(shared_web_context(m_options), plan.config, std::move(plan.webview));
         if (!web_view) return base::Error{web_view.error()};
 
         // The menu bar sits above the web view; together they fill the window.
         GtkWidget* content = create_window_content(*web_view);
-        auto window = create_gtk_window(spec.config, spec.icon, parent, content);
+        auto window = create_gtk_window(plan.config, plan.icon, parent, content);
         if (!window) {
             gtk_widget_destroy(content);
             return base::Error{window.error()};
         }
         gtk_application_add_window(m_app, *window);
         m_menus.attach(*window);
-        watch_window(*window, *web_view, webview_label, std::move(spec.on_window_event), std::move(on_page_changed));
+        watch_window(*window, *web_view, webview_label, std::move(plan.on_window_event), std::move(on_page_changed));
         webkit_web_view_load_uri(*web_view, first_url.c_str());
-        if (spec.config.visible) gtk_widget_show_all(GTK_WIDGET(*window));
+        if (plan.config.visible) gtk_widget_show_all(GTK_WIDGET(*window));
         return {};
     }
 

@@ -205,7 +205,7 @@ WebKitWebContext* shared_web_context(const PlatformOptions& options) {
 }
 
 base::Result<WebKitWebView*> create_web_view(WebKitWebContext* context, const manifest::WindowConfig& config,
-                                             WebViewSpec spec) {
+                                             WebViewSpec plan) {
     WebKitSettings* settings = webkit_settings_new();
     webkit_settings_set_enable_javascript(settings, !config.javascript_disabled);
     webkit_settings_set_enable_developer_extras(settings, FALSE);
@@ -213,8 +213,8 @@ base::Result<WebKitWebView*> create_web_view(WebKitWebContext* context, const ma
 
     // Scripts go to the main frame only: subframes never reach the bridge.
     WebKitUserContentManager* scripts = webkit_user_content_manager_new();
-    if (!spec.isolated_script.empty()) add_script(scripts, spec.isolated_script, k_bridge_world);
-    for (const std::string& source : spec.page_scripts) add_script(scripts, source, nullptr);
+    if (!plan.isolated_script.empty()) add_script(scripts, plan.isolated_script, k_bridge_world);
+    for (const std::string& source : plan.page_scripts) add_script(scripts, source, nullptr);
     // Only the bridge's own world can post to the handler.
     if (!webkit_user_content_manager_register_script_message_handler_with_reply(scripts, k_bridge_handler,
                                                                               k_bridge_world)) {
@@ -234,13 +234,13 @@ base::Result<WebKitWebView*> create_web_view(WebKitWebContext* context, const ma
         webkit_web_view_set_background_color(web_view, &rgba);
     }
 
-    g_object_set_data_full(G_OBJECT(web_view), k_handler_key, new AppRequestHandler(std::move(spec.serve_app_request)),
+    g_object_set_data_full(G_OBJECT(web_view), k_handler_key, new AppRequestHandler(std::move(plan.serve_app_request)),
                            [](gpointer p) { delete static_cast<AppRequestHandler*>(p); });
 
     // The endpoint lives as long as the content manager that delivers to it.
     WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(web_view);
     auto* endpoint = new std::shared_ptr<BridgeEndpoint>(
-        std::make_shared<BridgeEndpoint>(std::move(spec.on_bridge_message), web_view));
+        std::make_shared<BridgeEndpoint>(std::move(plan.on_bridge_message), web_view));
     g_object_set_data_full(G_OBJECT(manager), "shell-bridge-endpoint", endpoint,
                            [](gpointer p) { delete static_cast<std::shared_ptr<BridgeEndpoint>*>(p); });
     g_signal_connect(manager, "script-message-with-reply-received::shellBridge", G_CALLBACK(on_bridge_message),

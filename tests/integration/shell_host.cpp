@@ -56,13 +56,13 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--window" && i + 1 < argc) {
-            const std::string_view spec = argv[++i];
-            const auto eq = spec.find('=');
+            const std::string_view window_arg = argv[++i];
+            const auto eq = window_arg.find('=');
             if (eq == std::string_view::npos) usage("--window takes LABEL=URL");
-            auto url = manifest::ContentAddress::from_text(spec.substr(eq + 1));
+            auto url = manifest::ContentAddress::from_text(window_arg.substr(eq + 1));
             if (!url) usage(url.error().c_str());
             manifest::WindowConfig window = manifest::main_window_config();
-            window.label = std::string(spec.substr(0, eq));
+            window.label = std::string(window_arg.substr(0, eq));
             window.title = "shell host " + window.label;
             window.url = *url;
             windows.push_back(std::move(window));

@@ -20,11 +20,11 @@ using namespace std::string_view_literals;
 
 struct DecodeCase {
     std::string name;
-    PngSpec spec;
+    PngSpec shape;
     Bytes expected;  // RGBA, top row first
 };
 
-PngSpec spec(std::uint32_t width, std::uint32_t height, int depth, int type, std::vector<Bytes> rows) {
+PngSpec png_shape(std::uint32_t width, std::uint32_t height, int depth, int type, std::vector<Bytes> rows) {
     PngSpec s;
     s.width = width;
     s.height = height;
@@ -52,31 +52,31 @@ PngSpec interlaced(PngSpec s) {
 
 std::vector<DecodeCase> decode_cases() {
     return {
-        {"rgba8", spec(2, 1, 8, 6, {{10, 20, 30, 40, 250, 251, 252, 253}}), {10, 20, 30, 40, 250, 251, 252, 253}},
-        {"rgb8_gets_opaque_alpha", spec(2, 1, 8, 2, {{1, 2, 3, 4, 5, 6}}), {1, 2, 3, 255, 4, 5, 6, 255}},
-        {"grey8_fills_all_three_colours", spec(2, 1, 8, 0, {{0, 200}}), {0, 0, 0, 255, 200, 200, 200, 255}},
-        {"grey_alpha8", spec(2, 1, 8, 4, {{7, 8, 9, 10}}), {7, 7, 7, 8, 9, 9, 9, 10}},
-        {"grey1_expands_to_full_range", spec(4, 1, 1, 0, {{0b1010'0000}}),
+        {"rgba8", png_shape(2, 1, 8, 6, {{10, 20, 30, 40, 250, 251, 252, 253}}), {10, 20, 30, 40, 250, 251, 252, 253}},
+        {"rgb8_gets_opaque_alpha", png_shape(2, 1, 8, 2, {{1, 2, 3, 4, 5, 6}}), {1, 2, 3, 255, 4, 5, 6, 255}},
+        {"grey8_fills_all_three_colours", png_shape(2, 1, 8, 0, {{0, 200}}), {0, 0, 0, 255, 200, 200, 200, 255}},
+        {"grey_alpha8", png_shape(2, 1, 8, 4, {{7, 8, 9, 10}}), {7, 7, 7, 8, 9, 9, 9, 10}},
+        {"grey1_expands_to_full_range", png_shape(4, 1, 1, 0, {{0b1010'0000}}),
          {255, 255, 255, 255, 0, 0, 0, 255, 255, 255, 255, 255, 0, 0, 0, 255}},
-        {"grey2_expands_to_full_range", spec(4, 1, 2, 0, {{0b00'01'10'11}}),
+        {"grey2_expands_to_full_range", png_shape(4, 1, 2, 0, {{0b00'01'10'11}}),
          {0, 0, 0, 255, 85, 85, 85, 255, 170, 170, 170, 255, 255, 255, 255, 255}},
         {"palette8_with_transparency",
-         with_palette(spec(3, 1, 8, 3, {{0, 1, 2}}), {255, 0, 0, 0, 255, 0, 0, 0, 255}, {128, 0}),
+         with_palette(png_shape(3, 1, 8, 3, {{0, 1, 2}}), {255, 0, 0, 0, 255, 0, 0, 0, 255}, {128, 0}),
          {255, 0, 0, 128, 0, 255, 0, 0, 0, 0, 255, 255}},
-        {"palette4_two_rows", with_palette(spec(2, 2, 4, 3, {{0x10}, {0x01}}), {9, 9, 9, 200, 100, 50}, {}),
+        {"palette4_two_rows", with_palette(png_shape(2, 2, 4, 3, {{0x10}, {0x01}}), {9, 9, 9, 200, 100, 50}, {}),
          {200, 100, 50, 255, 9, 9, 9, 255, 9, 9, 9, 255, 200, 100, 50, 255}},
         // 0x12FF and 0x00FF lie between two 8-bit values: scaled and rounded, not cut to their high byte.
-        {"rgb16_scaled_to_8", spec(2, 1, 16, 2, {{0x12, 0x12, 0x80, 0x80, 0xFF, 0xFF, 0x00, 0x00, 0x12, 0xFF, 0x00, 0xFF}}),
+        {"rgb16_scaled_to_8", png_shape(2, 1, 16, 2, {{0x12, 0x12, 0x80, 0x80, 0xFF, 0xFF, 0x00, 0x00, 0x12, 0xFF, 0x00, 0xFF}}),
          {18, 128, 255, 255, 0, 19, 1, 255}},
-        {"rgba16", spec(1, 1, 16, 6, {{0x40, 0x40, 0x00, 0x00, 0xFF, 0xFF, 0x80, 0x80}}), {64, 0, 255, 128}},
-        {"grey16", spec(1, 1, 16, 0, {{0xAB, 0xAB}}), {171, 171, 171, 255}},
+        {"rgba16", png_shape(1, 1, 16, 6, {{0x40, 0x40, 0x00, 0x00, 0xFF, 0xFF, 0x80, 0x80}}), {64, 0, 255, 128}},
+        {"grey16", png_shape(1, 1, 16, 0, {{0xAB, 0xAB}}), {171, 171, 171, 255}},
         {"rgb8_transparent_colour",
-         with_transparency(spec(2, 1, 8, 2, {{4, 5, 6, 4, 5, 7}}), {0, 4, 0, 5, 0, 6}),
+         with_transparency(png_shape(2, 1, 8, 2, {{4, 5, 6, 4, 5, 7}}), {0, 4, 0, 5, 0, 6}),
          {4, 5, 6, 0, 4, 5, 7, 255}},
-        {"grey8_transparent_value", with_transparency(spec(2, 1, 8, 0, {{3, 4}}), {0, 3}),
+        {"grey8_transparent_value", with_transparency(png_shape(2, 1, 8, 0, {{3, 4}}), {0, 3}),
          {3, 3, 3, 0, 4, 4, 4, 255}},
         {"interlaced_rgba_keeps_pixel_order",
-         interlaced(spec(3, 3, 8, 6,
+         interlaced(png_shape(3, 3, 8, 6,
                          {{1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3},
                           {4, 4, 4, 4, 5, 5, 5, 5, 6, 6, 6, 6},
                           {7, 7, 7, 7, 8, 8, 8, 8, 9, 9, 9, 9}})),
@@ -90,10 +90,10 @@ class DecodePng : public testing::TestWithParam<DecodeCase> {};
 
 TEST_P(DecodePng, GivesTheFilesPixelsAsRgba) {
     const DecodeCase& c = GetParam();
-    auto image = decode_image(encode_png(c.spec));
+    auto image = decode_image(encode_png(c.shape));
     ASSERT_TRUE(image) << image.error();
-    EXPECT_EQ(image->width, c.spec.width);
-    EXPECT_EQ(image->height, c.spec.height);
+    EXPECT_EQ(image->width, c.shape.width);
+    EXPECT_EQ(image->height, c.shape.height);
     EXPECT_EQ(image->pixels, c.expected);
 }
 
@@ -147,20 +147,20 @@ TEST(DecodeImage, RefusesADamagedHeader) {
 
 TEST(DecodeImage, RefusesAbsurdSizesBeforeReadingThePixels) {
     // One-bit grey keeps these files small while their pixel counts are not.
-    auto wide = spec(16385, 1, 1, 0, {Bytes(2049, 0)});
+    auto wide = png_shape(16385, 1, 1, 0, {Bytes(2049, 0)});
     auto image = decode_image(encode_png(wide));
     ASSERT_FALSE(image);
     EXPECT_EQ(image.error(),
               "an image of 16385 x 1 pixels is too large: at most 16384 a side and 16777216 pixels in all");
 
-    auto many = spec(8192, 2049, 1, 0, std::vector<Bytes>(2049, Bytes(1024, 0)));
+    auto many = png_shape(8192, 2049, 1, 0, std::vector<Bytes>(2049, Bytes(1024, 0)));
     image = decode_image(encode_png(many));
     ASSERT_FALSE(image);
     EXPECT_EQ(image.error(),
               "an image of 8192 x 2049 pixels is too large: at most 16384 a side and 16777216 pixels in all");
 
     // Just within both limits.
-    auto largest = spec(16384, 1, 1, 0, {Bytes(2048, 0xFF)});
+    auto largest = png_shape(16384, 1, 1, 0, {Bytes(2048, 0xFF)});
     image = decode_image(encode_png(largest));
     ASSERT_TRUE(image) << image.error();
     EXPECT_EQ(image->pixels.size(), 16384u * 4);
