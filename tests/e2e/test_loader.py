@@ -78,7 +78,11 @@ class LoaderTest(unittest.TestCase):
         return wait_for(check, timeout, interval=0.2, what=what)
 
     def assert_background_corners(self, shot, colour):
-        for x, y in [(5, 5), (shot.width - 6, 5), (5, shot.height - 6), (shot.width - 6, shot.height - 6)]:
+        # The window's menu bar sits above the page: the page starts where its background does.
+        page_top = next((y for y in range(0, 80) if shot.pixel(5, y) == colour), None)
+        self.assertIsNotNone(page_top, "the page's background shows nowhere below the menu bar")
+        top = page_top + 5
+        for x, y in [(5, top), (shot.width - 6, top), (5, shot.height - 6), (shot.width - 6, shot.height - 6)]:
             self.assertEqual(shot.pixel(x, y), colour, (x, y))
 
     def assert_error_line(self, view, failed):
