@@ -36,6 +36,8 @@ import uuid
 from dataclasses import dataclass, field, asdict
 from pathlib import Path
 
+# Leave no bytecode cache in the source tree.
+sys.dont_write_bytecode = True
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import processes  # noqa: E402
 import x11  # noqa: E402
