@@ -26,6 +26,12 @@ void append_utf8(std::string& out, char32_t c) {
 
 }  // namespace
 
+std::string utf8_of(char32_t c) {
+    std::string text;
+    append_utf8(text, c);
+    return text;
+}
+
 std::string Shortcut::key_text() const {
     std::string text;
     append_utf8(text, key);

@@ -38,6 +38,9 @@ private:
 
 constexpr Modifiers operator|(Modifier a, Modifier b) { return Modifiers(a) | Modifiers(b); }
 
+// A character as UTF-8 text.
+std::string utf8_of(char32_t c);
+
 struct Shortcut {
     Modifiers modifiers;
     // The key as the lower-case character it types ('z', not 'Z'): shift is

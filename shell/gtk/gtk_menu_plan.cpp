@@ -1,5 +1,6 @@
 #include "shell/gtk/gtk_menu_plan.hpp"
 
+#include "menu/shortcut.hpp"
 #include "shell/families/menu_accelerator.hpp"
 
 #include <array>
@@ -8,26 +9,6 @@
 namespace shell::gtk {
 
 namespace {
-
-void append_utf8(std::string& out, char32_t c) {
-    const auto v = static_cast<std::uint32_t>(c);
-    auto byte = [&out](std::uint32_t b) { out.push_back(static_cast<char>(static_cast<unsigned char>(b))); };
-    if (v < 0x80) {
-        byte(v);
-    } else if (v < 0x800) {
-        byte(0xC0 | (v >> 6));
-        byte(0x80 | (v & 0x3F));
-    } else if (v < 0x10000) {
-        byte(0xE0 | (v >> 12));
-        byte(0x80 | ((v >> 6) & 0x3F));
-        byte(0x80 | (v & 0x3F));
-    } else {
-        byte(0xF0 | (v >> 18));
-        byte(0x80 | ((v >> 12) & 0x3F));
-        byte(0x80 | ((v >> 6) & 0x3F));
-        byte(0x80 | (v & 0x3F));
-    }
-}
 
 struct KeyName {
     char32_t key;
@@ -105,7 +86,7 @@ std::string PlannedAccelerator::text() const {
     if (alt) out += "<Alt>";
     const std::string name = gtk_key_name(key);
     if (name.empty())
-        append_utf8(out, key);
+        out += menu::utf8_of(key);
     else
         out += name;
     return out;
