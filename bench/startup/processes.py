@@ -75,6 +75,17 @@ def tagged(tag):
     return found
 
 
+def with_variable(name):
+    """Processes whose environment sets the variable name, to any value."""
+    prefix = name.encode() + b"="
+    found = set()
+    for pid in _all_pids():
+        environment = _read(f"/proc/{pid}/environ", "rb")
+        if environment and any(entry.startswith(prefix) for entry in environment.split(b"\0")):
+            found.add(pid)
+    return found
+
+
 def run_processes(root, tag):
     pids = tagged(tag) | descendants(root)
     if os.path.exists(f"/proc/{root}"):

@@ -82,6 +82,8 @@ class Run:
     processes: list = field(default_factory=list)  # [command name, kind, Pss KiB]
     # Other programs' WebKit processes on the machine, sharing library pages with the run.
     foreign_webkit_processes: int = 0
+    # Services the session bus started while the run went on: not the run's
+    # processes, so not in its memory. [command name, Pss KiB]
     bus_services_started: list = field(default_factory=list)
     exit_status: int = 0
     killed_leftovers: list = field(default_factory=list)
@@ -153,13 +155,20 @@ class Session:
         })
         return environment
 
+    def bus_services(self):
+        """What the bus started (accessibility bus, portals): re-parented away
+        from it, they are told by the bus address they were given, which no
+        other process on the machine has, less the programs under test."""
+        return (processes.tagged(f"DBUS_SESSION_BUS_ADDRESS={self.bus_address}")
+                - processes.with_variable(TAG_NAME))
+
     def close(self):
         if self.display is not None:
             self.display.close()
         if self.bus_pid is not None:
             # The bus and what it started for the programs (accessibility
             # bus, portals) end with the benchmark.
-            processes.kill([*processes.descendants(self.bus_pid), self.bus_pid])
+            processes.kill([*self.bus_services(), self.bus_pid])
         if self.xvfb is not None:
             self.xvfb.terminate()
             try:
@@ -174,7 +183,7 @@ def run_once(session, program, warm_up, settle):
     home = Path(tempfile.mkdtemp(prefix="home-", dir=session.workdir))
     tag_value = uuid.uuid4().hex
     tag = f"{TAG_NAME}={tag_value}"
-    services_before = processes.descendants(session.bus_pid)
+    services_before = session.bus_services()
     error_log = tempfile.TemporaryFile("w+", dir=session.workdir)
     result = Run(program.key, warm_up)
     display.drain()
@@ -236,8 +245,8 @@ def run_once(session, program, warm_up, settle):
         result.foreign_webkit_processes = len(processes.mapping(WEBKIT_LIBRARY, pids))
         file_kib = processes.distinct_file_kib(pids)
         result.own_kib = result.pss_kib - result.pss_file_kib + file_kib if file_kib is not None else 0
-        result.bus_services_started = sorted(
-            processes.command_name(pid) for pid in processes.descendants(session.bus_pid) - services_before)
+        started = session.bus_services() - services_before
+        result.bus_services_started = sorted([name, size["pss"]] for name, size in processes.memory_of(started).values())
 
         display.request_close(window)
         try:
@@ -323,9 +332,10 @@ def summary(programs, runs):
             notes.append(f"{r.program}: a run ended with status {r.exit_status}")
         if r.killed_leftovers:
             notes.append(f"{r.program}: processes outlived a run and were ended: {', '.join(r.killed_leftovers)}")
-        if r.bus_services_started and not r.warm_up:
-            notes.append(f"{r.program}: the bus started {', '.join(r.bus_services_started)} during a measured run "
-                         f"(not counted in its memory)")
+        if r.bus_services_started:
+            started = ", ".join(f"{name} ({size / 1024:.1f} MiB)" for name, size in r.bus_services_started)
+            notes.append(f"{r.program}: during a {'warm-up' if r.warm_up else 'measured'} run the session bus "
+                         f"started {started}, Pss not counted in the run's memory")
     sizes = {f"{r.window_size[0]} x {r.window_size[1]}" for r in app + bare}
     if len(sizes) > 1:
         notes.append(f"the windows differ in size ({', '.join(sorted(sizes))}): the programs do not paint alike")
