@@ -21,9 +21,14 @@ public:
     }
 
     base::Result<int> run(std::function<base::Result<void>()> launched) override {
+        // The window's class (WM_CLASS) is the identifier, as the desktop entry
+        // of that name says, so that desktops group it under the entry's icon.
+        // GTK's start-up sets the class from the program name, so it is set after.
+        g_set_prgname(m_options.application_id.c_str());
         if (!gtk_init_check(nullptr, nullptr)) {
             return base::Error{"error while running the application: cannot open a display"};
         }
+        gdk_set_program_class(m_options.application_id.c_str());
         if (!g_application_id_is_valid(m_options.application_id.c_str())) {
             return base::Error{"error while running the application: invalid application identifier " +
                                m_options.application_id};
@@ -122,8 +127,15 @@ private:
     static void on_activate(GApplication*, gpointer data) {
         auto* self = static_cast<GtkPlatform*>(data);
         if (self->m_has_launched) {
-            // A reopen request (the application launched again): the answer is
-            // whether a window is visible, and nothing is created or shown.
+            // The application launched again: nothing is created, and the
+            // window used last comes forward, restored if minimised. Windows
+            // the app keeps hidden stay hidden.
+            for (GList* w = gtk_application_get_windows(self->m_app); w != nullptr; w = w->next) {
+                if (!gtk_widget_get_visible(GTK_WIDGET(w->data))) continue;
+                gtk_window_deiconify(GTK_WINDOW(w->data));
+                gtk_window_present(GTK_WINDOW(w->data));
+                break;
+            }
             return;
         }
         self->m_has_launched = true;

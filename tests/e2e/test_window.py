@@ -6,9 +6,15 @@ import sys
 import time
 import unittest
 
-from desktop import App, TITLE, close_window, find_windows, inner_size, xprop
+from desktop import App, ROOT, TITLE, close_window, find_windows, inner_size, wait_for, xprop
 
 BINARY = os.environ["ORVANE_DESKTOP"]
+STAND_IN_WM = ROOT / "tests" / "integration" / "stand_in_wm.py"
+
+
+def map_state(window_id):
+    info = subprocess.run(["xwininfo", "-id", str(window_id)], capture_output=True, text=True, check=True).stdout
+    return info.split("Map State: ")[1].split()[0]
 
 
 class WindowTest(unittest.TestCase):
@@ -33,6 +39,11 @@ class WindowTest(unittest.TestCase):
         icon = xprop(self.window, "_NET_WM_ICON")
         self.assertIn("Icon (32 x 32)", icon)
 
+    def test_window_class_is_the_identifier(self):
+        # The desktop entry's StartupWMClass names this class, so that desktops group the window under it.
+        self.assertEqual(xprop(self.window, "WM_CLASS").strip(),
+                         'WM_CLASS(STRING) = "com.qelt.orvane.desktop", "com.qelt.orvane.desktop"')
+
     def test_closing_the_window_exits_with_status_zero(self):
         close_window(self.window)
         status, _, _ = self.app.wait()
@@ -48,6 +59,30 @@ class WindowTest(unittest.TestCase):
             self.assertIsNone(self.app.process.poll())
         finally:
             second.stop()
+
+
+    def test_a_second_launch_brings_the_minimised_window_back(self):
+        wm = subprocess.Popen([sys.executable, str(STAND_IN_WM)], stdout=subprocess.PIPE, text=True)
+        try:
+            self.assertEqual(wm.stdout.readline(), "ready\n")
+            subprocess.run(["xdotool", "windowminimize", str(self.window)], check=True)
+            wait_for(lambda: map_state(self.window) == "IsUnMapped"
+                     and "window state: Iconic" in xprop(self.window, "WM_STATE"), what="the window minimised")
+
+            second = App(BINARY)
+            try:
+                status, _, _ = second.wait(timeout=30)
+            finally:
+                second.stop()
+            self.assertEqual(status, 0)
+            wait_for(lambda: map_state(self.window) == "IsViewable"
+                     and "window state: Normal" in xprop(self.window, "WM_STATE"), what="the window restored")
+            self.assertNotIn("_NET_WM_STATE_HIDDEN", xprop(self.window, "_NET_WM_STATE"))
+            self.assertEqual(find_windows(), [self.window])
+            self.assertIsNone(self.app.process.poll())
+        finally:
+            wm.terminate()
+            wm.wait()
 
 
 class ArgumentsTest(unittest.TestCase):

@@ -6,8 +6,13 @@ to the root window), by setting the window's _NET_WM_STATE property and
 resizing it to the screen, and back.
 
 It writes one line to standard output when it listens ("ready"), and one for
-each request it honoured ("maximized WINDOW" or "restored WINDOW"). It does
-not manage windows otherwise: no frames, no focus, no stacking.
+each request it honoured ("maximized WINDOW" or "restored WINDOW").
+
+It also honours a request to be minimised (the ICCCM WM_CHANGE_STATE
+message, "iconified WINDOW"): it unmaps the window and marks it Iconic in
+WM_STATE and hidden in _NET_WM_STATE; when the client maps it again, it marks
+it Normal and shown ("deiconified WINDOW"). It does not manage windows
+otherwise: no frames, no focus, no stacking.
 """
 import ctypes
 import ctypes.util
@@ -27,15 +32,30 @@ class XClientMessageEvent(ctypes.Structure):
     ]
 
 
+class XMapEvent(ctypes.Structure):
+    _fields_ = [
+        ("type", ctypes.c_int),
+        ("serial", ctypes.c_ulong),
+        ("send_event", ctypes.c_int),
+        ("display", ctypes.c_void_p),
+        ("event", ctypes.c_ulong),
+        ("window", ctypes.c_ulong),
+        ("override_redirect", ctypes.c_int),
+    ]
+
+
 class XEvent(ctypes.Union):
-    _fields_ = [("type", ctypes.c_int), ("xclient", XClientMessageEvent), ("pad", ctypes.c_long * 24)]
+    _fields_ = [("type", ctypes.c_int), ("xclient", XClientMessageEvent), ("xmap", XMapEvent),
+                ("pad", ctypes.c_long * 24)]
 
 
+MAP_NOTIFY = 19
 CLIENT_MESSAGE = 33
 SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
 PROP_MODE_REPLACE = 0
 XA_ATOM = 4
 REMOVE, ADD, TOGGLE = 0, 1, 2
+NORMAL_STATE, ICONIC_STATE = 1, 3
 
 
 def main():
@@ -56,6 +76,7 @@ def main():
     xlib.XDisplayWidth.argtypes = [ctypes.c_void_p, ctypes.c_int]
     xlib.XDisplayHeight.argtypes = [ctypes.c_void_p, ctypes.c_int]
     xlib.XFlush.argtypes = [ctypes.c_void_p]
+    xlib.XUnmapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
 
     display = xlib.XOpenDisplay(None)
     if not display:
@@ -64,9 +85,22 @@ def main():
     atom = lambda name: xlib.XInternAtom(display, name.encode(), 0)
     wm_state = atom("_NET_WM_STATE")
     vertical, horizontal = atom("_NET_WM_STATE_MAXIMIZED_VERT"), atom("_NET_WM_STATE_MAXIMIZED_HORZ")
+    change_state, icccm_state, hidden = atom("WM_CHANGE_STATE"), atom("WM_STATE"), atom("_NET_WM_STATE_HIDDEN")
     screen_width, screen_height = xlib.XDisplayWidth(display, 0), xlib.XDisplayHeight(display, 0)
 
     maximized = {}  # window -> geometry before it was maximised
+    iconified = set()
+
+    def set_states(window, states):
+        values = (ctypes.c_ulong * len(states))(*states)
+        xlib.XChangeProperty(display, window, wm_state, XA_ATOM, 32, PROP_MODE_REPLACE, values, len(states))
+
+    def set_icccm_state(window, state):
+        values = (ctypes.c_ulong * 2)(state, 0)
+        xlib.XChangeProperty(display, window, icccm_state, icccm_state, 32, PROP_MODE_REPLACE, values, 2)
+
+    def net_states(window):
+        return [vertical, horizontal] if window in maximized else []
     xlib.XSelectInput(display, root, SUBSTRUCTURE_NOTIFY_MASK)
     xlib.XFlush(display)
     print("ready", flush=True)
@@ -74,6 +108,24 @@ def main():
     event = XEvent()
     while True:
         xlib.XNextEvent(display, ctypes.byref(event))
+        if event.type == MAP_NOTIFY and event.xmap.window in iconified:
+            window = event.xmap.window
+            iconified.discard(window)
+            set_icccm_state(window, NORMAL_STATE)
+            set_states(window, net_states(window))
+            print(f"deiconified {window}", flush=True)
+            xlib.XFlush(display)
+            continue
+        if event.type == CLIENT_MESSAGE and event.xclient.message_type == change_state:
+            window = event.xclient.window
+            if event.xclient.data[0] == ICONIC_STATE and window not in iconified:
+                iconified.add(window)
+                set_icccm_state(window, ICONIC_STATE)
+                set_states(window, net_states(window) + [hidden])
+                xlib.XUnmapWindow(display, window)
+                print(f"iconified {window}", flush=True)
+                xlib.XFlush(display)
+            continue
         if event.type != CLIENT_MESSAGE or event.xclient.message_type != wm_state:
             continue
         message = event.xclient
