@@ -13,6 +13,8 @@ packages=(
   openssl
   # The macOS backend's compile check: clang, GNUstep's AppKit headers, blocks.
   clang libgnustep-gui-dev libblocksruntime-dev
+  # The Debian package and its checks: CPack's dependency scan, the validators, lintian.
+  dpkg-dev file desktop-file-utils appstream lintian
 )
 
 missing=()
