@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the app and starts it. With no display, it starts the app on a
 # virtual display (Xvfb), saves a screenshot of its window and says where.
+# A build with the placeholder provider settings cannot reach a project, so
+# it runs the offline demo (scripts/demo.sh) instead and says why.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${ORVANE_BUILD_DIR:-$root/build}"
@@ -8,6 +10,13 @@ build="${ORVANE_BUILD_DIR:-$root/build}"
 bash "$root/scripts/install-deps.sh"
 ORVANE_BUILD_DIR="$build" bash "$root/scripts/build.sh"
 app="$build/startup/orvane_desktop"
+
+if grep -qx 'ORVANE_PLACEHOLDER_PROVIDER_SETTINGS:INTERNAL=ON' "$build/CMakeCache.txt"; then
+  echo "This build has the placeholder provider settings and cannot reach a real project, so this is the" \
+       "offline demo; set -DORVANE_FIREBASE_API_KEY, -DORVANE_FIREBASE_PROJECT_ID and -DORVANE_FIREBASE_APP_ID" \
+       "(README.md, \"Provider settings\") for the real app."
+  exec bash "$root/scripts/demo.sh" --built
+fi
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec "$app"

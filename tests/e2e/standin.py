@@ -126,8 +126,14 @@ def start_app(binary, standin, extra_env=None):
            "all_proxy": "", "ALL_PROXY": "", "no_proxy": "", "NO_PROXY": ""}
     env.update(extra_env or {})
     bind = 'mount --bind "$1" "$2" && shift 2 && exec "$@"'
-    return App("unshare", "--mount", "--", "sh", "-c", bind, "sh", str(standin.ca), SYSTEM_BUNDLE, str(binary),
-               env=env)
+    if os.geteuid() == 0:
+        return App("unshare", "--mount", "--", "sh", "-c", bind, "sh", str(standin.ca), SYSTEM_BUNDLE, str(binary),
+                   env=env)
+    # An ordinary user mounts as root of a user namespace of its own, then runs the app as itself again
+    # in a nested one, so that the session bus and the display still see the user it connects as.
+    back = ["unshare", f"--map-user={os.getuid()}", f"--map-group={os.getgid()}", "--", str(binary)]
+    return App("unshare", "--map-root-user", "--mount", "--", "sh", "-c", bind, "sh", str(standin.ca), SYSTEM_BUNDLE,
+               *back, env=env)
 
 
 class Scenario:
