@@ -1,0 +1,19 @@
+#pragma once
+
+// The titles the macOS menu bar shows for the items that name the
+// application: About, Hide and Quit carry the running application's
+// localised name, which the system knows and the model does not.
+
+#include "menu/menu_item.hpp"
+
+#include <string>
+#include <string_view>
+
+namespace shell::cocoa {
+
+// The title to show for `entry`: for About, Hide and Quit the default title
+// with `running_name` in it ("About", "Hide" and "Quit" when the name is
+// empty or blank); for every other item the model's title.
+std::string shown_title(const menu::StandardEntry& entry, std::string_view running_name);
+
+}  // namespace shell::cocoa
