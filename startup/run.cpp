@@ -40,8 +40,8 @@ struct BuilderJob {
 void* build_on_thread(void* data) {
     auto* job = static_cast<BuilderJob*>(data);
 #if defined(__APPLE__)
-    // macOS names only the calling thread.
-    pthread_setname_np(k_builder_thread_os_name);
+    // macOS names only the calling thread, and takes up to 63 bytes: the full name.
+    pthread_setname_np(k_builder_thread_name);
 #else
     pthread_setname_np(pthread_self(), k_builder_thread_os_name);
 #endif
