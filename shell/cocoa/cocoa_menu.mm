@@ -7,6 +7,7 @@
 #include "shell/cocoa/portable/menu_titles.hpp"
 #include "shell/cocoa/portable/submenu_path.hpp"
 
+#include "manifest/app_constants.hpp"
 #include "menu/default_menu_bar.hpp"
 
 #include <cstring>
@@ -166,7 +167,8 @@ void set_shortcut(NSMenuItem* item, const KeyEquivalent& key) {
 
 class MenuDrawer {
 public:
-    // The name About, Hide and Quit carry.
+    // The name About, Hide and Quit carry in place of the product name that
+    // the default menu bar's model gives them.
     std::string running_name = running_application_name();
     // Submenus that carry an identifier, by that identifier.
     std::map<std::string, NSMenu*> menus_by_id;
@@ -195,7 +197,7 @@ private:
     }
 
     void add_value(NSMenu* menu, const menu::StandardEntry& entry) {
-        NSString* title = ns_string(shown_title(entry, running_name));
+        NSString* title = ns_string(shown_title(entry, manifest::k_product_name, running_name));
         const KeyEquivalent key = key_equivalent(entry.shortcut);
         NSMenuItem* item = nil;
         switch (entry.kind) {

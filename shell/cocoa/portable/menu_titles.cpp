@@ -2,15 +2,23 @@
 
 namespace shell::cocoa {
 
-std::string shown_title(const menu::StandardEntry& entry, std::string_view running_name) {
+namespace {
+
+std::string default_title(menu::StandardItem kind, std::string_view name) {
+    const menu::MenuItem made = menu::make_standard_item(kind, name);
+    const menu::StandardEntry* standard = made.standard();
+    return standard != nullptr ? standard->title : std::string();
+}
+
+}  // namespace
+
+std::string shown_title(const menu::StandardEntry& entry, std::string_view model_name, std::string_view running_name) {
     switch (entry.kind) {
     case menu::StandardItem::about:
     case menu::StandardItem::hide:
-    case menu::StandardItem::quit: {
-        const menu::MenuItem renamed = menu::make_standard_item(entry.kind, running_name);
-        if (const menu::StandardEntry* standard = renamed.standard()) return standard->title;
+    case menu::StandardItem::quit:
+        if (entry.title == default_title(entry.kind, model_name)) return default_title(entry.kind, running_name);
         break;
-    }
     default: break;
     }
     return entry.title;

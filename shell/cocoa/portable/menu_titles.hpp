@@ -11,9 +11,11 @@
 
 namespace shell::cocoa {
 
-// The title to show for `entry`: for About, Hide and Quit the default title
-// with `running_name` in it ("About", "Hide" and "Quit" when the name is
-// empty or blank); for every other item the model's title.
-std::string shown_title(const menu::StandardEntry& entry, std::string_view running_name);
+// The title to show for `entry`. About, Hide and Quit whose title is the
+// default one made with `model_name` get the default title with
+// `running_name` in it instead ("About", "Hide" and "Quit" when that name is
+// empty or blank); a text a page gave them, and every other item, keep the
+// model's title.
+std::string shown_title(const menu::StandardEntry& entry, std::string_view model_name, std::string_view running_name);
 
 }  // namespace shell::cocoa
