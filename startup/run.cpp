@@ -21,8 +21,10 @@ namespace orvane_desktop_lib {
 namespace {
 
 constexpr const char* k_builder_thread_name = "generated context creation";
+#if !defined(__APPLE__)
 // Linux caps thread names at 15 bytes; diagnostics keep the full name.
 constexpr const char* k_builder_thread_os_name = "generated conte";
+#endif
 constexpr std::size_t k_builder_stack_size = 8 * 1024 * 1024;
 constexpr int k_startup_failure = 101;
 
