@@ -28,12 +28,19 @@ bool same_submenu(const menu::Submenu& a, const menu::Submenu& b) {
     return true;
 }
 
+// A submenu with an identifier is that submenu whatever its items are now;
+// one without is recognised by its items.
+bool is_wanted(const menu::Submenu& submenu, const menu::Submenu& wanted) {
+    if (wanted.id) return submenu.id == wanted.id;
+    return same_submenu(submenu, wanted);
+}
+
 bool find_in(const std::vector<menu::MenuItem>& items, const menu::Submenu& wanted, std::vector<std::size_t>& path) {
     for (std::size_t i = 0; i < items.size(); ++i) {
         const menu::Submenu* submenu = items[i].submenu();
         if (submenu == nullptr) continue;
         path.push_back(i);
-        if (same_submenu(*submenu, wanted) || find_in(submenu->items, wanted, path)) return true;
+        if (is_wanted(*submenu, wanted) || find_in(submenu->items, wanted, path)) return true;
         path.pop_back();
     }
     return false;

@@ -46,6 +46,12 @@ TEST(SubmenuPath, FindsTheSubmenuThatMatchesItemForItem) {
     shorter.items.pop_back();
     Submenu with_id = windows_menu();
     with_id.id = "windows";
+    // The same resource after the page added an item and renamed it.
+    Submenu grown = with_id;
+    grown.title = "Windows";
+    grown.items.push_back(custom("9", "Reports"));
+    Submenu other_id = with_id;
+    other_id.id = "help";
     const Submenu nested = submenu("More", {custom("1", "One"), MenuItem{windows_menu()}});
 
     struct Case {
@@ -63,7 +69,10 @@ TEST(SubmenuPath, FindsTheSubmenuThatMatchesItemForItem) {
              Case{"another item", bar_of({windows_menu()}), other_item, std::nullopt},
              Case{"another state", bar_of({windows_menu()}), disabled, std::nullopt},
              Case{"fewer items", bar_of({windows_menu()}), shorter, std::nullopt},
-             Case{"another identifier", bar_of({windows_menu()}), with_id, std::nullopt},
+             Case{"an identifier the bar's submenu lacks", bar_of({windows_menu()}), with_id, std::nullopt},
+             Case{"by identifier, items changed since", bar_of({submenu("File", {}), grown}), with_id,
+                  std::vector<std::size_t>{1}},
+             Case{"by identifier, not by items", bar_of({with_id}), other_id, std::nullopt},
              Case{"an empty bar", menu::MenuBar{}, windows_menu(), std::nullopt},
          }) {
         EXPECT_EQ(shell::cocoa::submenu_path(c.bar, c.wanted), c.path) << c.what;
