@@ -21,8 +21,10 @@ namespace orvane_desktop_lib {
 namespace {
 
 constexpr const char* k_builder_thread_name = "generated context creation";
+#if !defined(__APPLE__)
 // Linux caps thread names at 15 bytes; diagnostics keep the full name.
 constexpr const char* k_builder_thread_os_name = "generated conte";
+#endif
 constexpr std::size_t k_builder_stack_size = 8 * 1024 * 1024;
 constexpr int k_startup_failure = 101;
 
@@ -40,8 +42,8 @@ struct BuilderJob {
 void* build_on_thread(void* data) {
     auto* job = static_cast<BuilderJob*>(data);
 #if defined(__APPLE__)
-    // macOS names only the calling thread.
-    pthread_setname_np(k_builder_thread_os_name);
+    // macOS names only the calling thread, and takes up to 63 bytes: the full name.
+    pthread_setname_np(k_builder_thread_name);
 #else
     pthread_setname_np(pthread_self(), k_builder_thread_os_name);
 #endif

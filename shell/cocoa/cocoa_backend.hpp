@@ -21,6 +21,12 @@
 - (const manifest::WindowConfig*)config;
 @end
 
+// Told when the effective appearance of a window's content changes: the web
+// view passes the change on to its window's delegate.
+@protocol ShellAppearanceObserver <NSObject>
+- (void)contentAppearanceDidChange;
+@end
+
 namespace shell::cocoa {
 
 // Text between the shell's UTF-8 strings and Foundation's. Invalid UTF-8

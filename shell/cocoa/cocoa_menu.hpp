@@ -20,17 +20,22 @@ namespace shell::cocoa {
 // name when it runs from its bundle, the program's file name otherwise.
 std::string running_application_name();
 
-// Draws the bar, installs it as the application's main menu, and registers
-// the submenus named by the reserved identifiers as the windows and help
-// menus, and the services item's submenu as the services menu.
-void install_menu_bar(const menu::MenuBar& bar);
-
 // Pops `menu` up over the web view: its top-left corner at `at` (logical
 // points from the web view's top-left corner), or at the pointer.
 void popup_menu(WKWebView* web_view, const menu::Submenu& menu, std::optional<MenuPoint> at);
 
-// The application's bar and the bars of single windows. The screen's bar is
-// the key window's own when it has one, and the application's otherwise.
+// A bar drawn once, with the model it was drawn from.
+struct DrawnBar {
+    menu::MenuBar model;
+    NSMenu* main = nil;
+    NSMenu* services = nil;
+    std::map<std::string, NSMenu*> menus_by_id;  // submenus that carry an identifier
+};
+
+// The application's bar and the bars of single windows, each drawn once when
+// it is set. The screen's bar is the key window's own when it has one, and
+// the application's otherwise; a change of key window installs another bar
+// only when the bar changes.
 class MenuBars {
 public:
     void set_app_bar(menu::MenuBar bar);
@@ -38,18 +43,21 @@ public:
     // Called as windows take the focus and close.
     void window_became_key(std::string_view window_label);
     void window_closed(std::string_view window_label);
-    // Hands `menu` to the application as its windows or help menu.
+    // Hands the submenu of the installed bar that matches `menu` to the
+    // application as its windows or help menu, now and whenever a bar that
+    // holds it is installed.
     void set_system_menu(SystemMenu role, const menu::Submenu& menu);
 
 private:
-    void show(const std::string& window_label);
+    void show();
+    void hand_over_system_menus(const DrawnBar& bar) const;
 
-    std::optional<menu::MenuBar> m_app_bar;
-    std::map<std::string, menu::MenuBar, std::less<>> m_window_bars;
+    std::optional<DrawnBar> m_app_bar;
+    std::map<std::string, DrawnBar, std::less<>> m_window_bars;
     std::string m_key_window;
-    // Kept for as long as they are the system's menus.
-    NSMenu* m_windows_menu = nil;
-    NSMenu* m_help_menu = nil;
+    NSMenu* m_installed = nil;
+    std::optional<menu::Submenu> m_windows_menu;
+    std::optional<menu::Submenu> m_help_menu;
 };
 
 }  // namespace shell::cocoa

@@ -4,7 +4,10 @@
 
 #include "shell/cocoa/cocoa_menu.hpp"
 #include "shell/cocoa/portable/key_equivalent.hpp"
+#include "shell/cocoa/portable/menu_titles.hpp"
+#include "shell/cocoa/portable/submenu_path.hpp"
 
+#include "manifest/app_constants.hpp"
 #include "menu/default_menu_bar.hpp"
 
 #include <cstring>
@@ -13,9 +16,33 @@
 #include <string>
 #include <utility>
 #include <variant>
+#include <vector>
+
+// An item that is its own target. AppKit enables a menu's items itself
+// unless their target says otherwise: this one answers with the model's flag.
+@interface ShellTargetItem : NSMenuItem
+@property (nonatomic) BOOL allowed;
+- (BOOL)validateMenuItem:(NSMenuItem*)item;
+- (void)openSubmenu:(id)sender;
+@end
+
+@implementation ShellTargetItem
+
+- (BOOL)validateMenuItem:(NSMenuItem*)item {
+    (void)item;
+    return self.allowed;
+}
+
+// A submenu's holder only opens its submenu; the action exists so that
+// AppKit asks the holder whether it is enabled.
+- (void)openSubmenu:(id)sender {
+    (void)sender;
+}
+
+@end
 
 // The About item: it shows the standard panel with what its information sets.
-@interface ShellAboutItem : NSMenuItem
+@interface ShellAboutItem : ShellTargetItem
 - (void)keepAbout:(const std::optional<menu::AboutInfo>&)about;
 - (void)showAboutPanel:(id)sender;
 @end
@@ -67,7 +94,7 @@
 
 // An item a page made: choosing it reports the choice, with a check item's
 // new state.
-@interface ShellCustomItem : NSMenuItem
+@interface ShellCustomItem : ShellTargetItem
 - (void)keepChosen:(std::function<void(bool)>)chosen checkable:(BOOL)checkable;
 - (void)choose:(id)sender;
 @end
@@ -140,6 +167,9 @@ void set_shortcut(NSMenuItem* item, const KeyEquivalent& key) {
 
 class MenuDrawer {
 public:
+    // The name About, Hide and Quit carry in place of the product name that
+    // the default menu bar's model gives them.
+    std::string running_name = running_application_name();
     // Submenus that carry an identifier, by that identifier.
     std::map<std::string, NSMenu*> menus_by_id;
     NSMenu* services = nil;
@@ -153,7 +183,11 @@ private:
 
     void add_value(NSMenu* menu, const menu::Submenu& submenu) {
         NSString* title = ns_string(submenu.title);
-        NSMenuItem* holder = [[NSMenuItem alloc] initWithTitle:title action:nullptr keyEquivalent:@""];
+        ShellTargetItem* holder = [[ShellTargetItem alloc] initWithTitle:title
+                                                                  action:@selector(openSubmenu:)
+                                                           keyEquivalent:@""];
+        [holder setTarget:holder];
+        holder.allowed = submenu.enabled;
         NSMenu* drawn = [[NSMenu alloc] initWithTitle:title];
         for (const menu::MenuItem& item : submenu.items) add(drawn, item);
         [holder setSubmenu:drawn];
@@ -163,7 +197,7 @@ private:
     }
 
     void add_value(NSMenu* menu, const menu::StandardEntry& entry) {
-        NSString* title = ns_string(entry.title);
+        NSString* title = ns_string(shown_title(entry, manifest::k_product_name, running_name));
         const KeyEquivalent key = key_equivalent(entry.shortcut);
         NSMenuItem* item = nil;
         switch (entry.kind) {
@@ -173,6 +207,7 @@ private:
                                                            keyEquivalent:ns_string(key.key)];
             [about keepAbout:entry.about];
             [about setTarget:about];
+            about.allowed = entry.enabled;
             item = about;
             break;
         }
@@ -184,8 +219,10 @@ private:
             break;
         }
         default:
+            // The action travels the responder chain, whose answer enables the
+            // item; a disabled item has no action, which AppKit never enables.
             item = [[NSMenuItem alloc] initWithTitle:title
-                                              action:NSSelectorFromString(ns_string(entry.action))
+                                              action:entry.enabled ? NSSelectorFromString(ns_string(entry.action)) : nullptr
                                        keyEquivalent:ns_string(key.key)];
             break;
         }
@@ -199,6 +236,7 @@ private:
                                                                 action:@selector(choose:)
                                                          keyEquivalent:@""];
         [item setTarget:item];
+        item.allowed = entry.enabled;
         [item keepChosen:entry.chosen checkable:entry.checked.has_value()];
         if (entry.checked) [item setState:*entry.checked ? NSControlStateValueOn : NSControlStateValueOff];
         set_shortcut(item, key_equivalent(entry.shortcut));
@@ -221,22 +259,6 @@ std::string running_application_name() {
     return std_string([current localizedName]);
 }
 
-void install_menu_bar(const menu::MenuBar& bar) {
-    MenuDrawer drawer;
-    NSMenu* main_menu = [[NSMenu alloc] initWithTitle:@""];
-    for (const menu::MenuItem& item : bar.menus) drawer.add(main_menu, item);
-
-    NSApplication* app = [NSApplication sharedApplication];
-    [app setMainMenu:main_menu];
-    if (menu::find_submenu(bar, menu::k_windows_menu_id) != nullptr) {
-        [app setWindowsMenu:drawer.menus_by_id[std::string(menu::k_windows_menu_id)]];
-    }
-    if (menu::find_submenu(bar, menu::k_help_menu_id) != nullptr) {
-        [app setHelpMenu:drawer.menus_by_id[std::string(menu::k_help_menu_id)]];
-    }
-    if (drawer.services != nil) [app setServicesMenu:drawer.services];
-}
-
 void popup_menu(WKWebView* web_view, const menu::Submenu& menu, std::optional<MenuPoint> at) {
     MenuDrawer drawer;
     NSMenu* drawn = draw_submenu(drawer, menu);
@@ -249,47 +271,98 @@ void popup_menu(WKWebView* web_view, const menu::Submenu& menu, std::optional<Me
     [drawn popUpMenuPositioningItem:nil atLocation:NSMakePoint(at->x, y) inView:web_view];
 }
 
+namespace {
+
+DrawnBar draw_bar(menu::MenuBar bar) {
+    MenuDrawer drawer;
+    DrawnBar drawn;
+    drawn.main = [[NSMenu alloc] initWithTitle:@""];
+    for (const menu::MenuItem& item : bar.menus) drawer.add(drawn.main, item);
+    drawn.services = drawer.services;
+    drawn.menus_by_id = std::move(drawer.menus_by_id);
+    drawn.model = std::move(bar);
+    return drawn;
+}
+
+// The drawn submenu at the model's positions, which are the drawn menu's too.
+NSMenu* submenu_at(NSMenu* main, const std::vector<std::size_t>& path) {
+    NSMenu* at = main;
+    for (std::size_t index : path) {
+        if (at == nil || index >= static_cast<std::size_t>([at numberOfItems])) return nil;
+        at = [[at itemAtIndex:static_cast<NSInteger>(index)] submenu];
+    }
+    return at;
+}
+
+}  // namespace
+
 void MenuBars::set_app_bar(menu::MenuBar bar) {
-    m_app_bar = std::move(bar);
-    show(m_key_window);
+    m_app_bar = draw_bar(std::move(bar));
+    show();
 }
 
 void MenuBars::set_window_bar(const std::string& window_label, menu::MenuBar bar) {
-    m_window_bars.insert_or_assign(window_label, std::move(bar));
-    if (window_label == m_key_window) show(m_key_window);
+    m_window_bars.insert_or_assign(window_label, draw_bar(std::move(bar)));
+    if (window_label == m_key_window) show();
 }
 
 void MenuBars::window_became_key(std::string_view window_label) {
     m_key_window = std::string(window_label);
-    show(m_key_window);
+    show();
 }
 
 void MenuBars::window_closed(std::string_view window_label) {
-    const bool had_bar = m_window_bars.erase(std::string(window_label)) > 0;
+    m_window_bars.erase(std::string(window_label));
     if (window_label != m_key_window) return;
     m_key_window.clear();
-    if (had_bar) show(m_key_window);
+    show();
 }
 
-void MenuBars::show(const std::string& window_label) {
-    if (auto own = m_window_bars.find(window_label); own != m_window_bars.end()) {
-        install_menu_bar(own->second);
+void MenuBars::show() {
+    const DrawnBar* chosen = nullptr;
+    if (auto own = m_window_bars.find(m_key_window); own != m_window_bars.end()) {
+        chosen = &own->second;
     } else if (m_app_bar) {
-        install_menu_bar(*m_app_bar);
+        chosen = &*m_app_bar;
+    }
+    if (chosen == nullptr || chosen->main == m_installed) return;
+
+    NSApplication* app = [NSApplication sharedApplication];
+    [app setMainMenu:chosen->main];
+    m_installed = chosen->main;
+    if (auto windows = chosen->menus_by_id.find(std::string(menu::k_windows_menu_id));
+        windows != chosen->menus_by_id.end()) {
+        [app setWindowsMenu:windows->second];
+    }
+    if (auto help = chosen->menus_by_id.find(std::string(menu::k_help_menu_id)); help != chosen->menus_by_id.end()) {
+        [app setHelpMenu:help->second];
+    }
+    if (chosen->services != nil) [app setServicesMenu:chosen->services];
+    hand_over_system_menus(*chosen);
+}
+
+void MenuBars::hand_over_system_menus(const DrawnBar& bar) const {
+    NSApplication* app = [NSApplication sharedApplication];
+    if (m_windows_menu) {
+        if (auto path = submenu_path(bar.model, *m_windows_menu)) {
+            if (NSMenu* drawn = submenu_at(bar.main, *path); drawn != nil) [app setWindowsMenu:drawn];
+        }
+    }
+    if (m_help_menu) {
+        if (auto path = submenu_path(bar.model, *m_help_menu)) {
+            if (NSMenu* drawn = submenu_at(bar.main, *path); drawn != nil) [app setHelpMenu:drawn];
+        }
     }
 }
 
 void MenuBars::set_system_menu(SystemMenu role, const menu::Submenu& menu) {
-    MenuDrawer drawer;
-    NSMenu* drawn = draw_submenu(drawer, menu);
-    NSApplication* app = [NSApplication sharedApplication];
-    if (role == SystemMenu::windows) {
-        m_windows_menu = drawn;
-        [app setWindowsMenu:drawn];
-    } else {
-        m_help_menu = drawn;
-        [app setHelpMenu:drawn];
+    (role == SystemMenu::windows ? m_windows_menu : m_help_menu) = menu;
+    const DrawnBar* installed = nullptr;
+    if (m_app_bar && m_app_bar->main == m_installed) installed = &*m_app_bar;
+    for (const auto& [label, bar] : m_window_bars) {
+        if (bar.main == m_installed) installed = &bar;
     }
+    if (installed != nullptr) hand_over_system_menus(*installed);
 }
 
 }  // namespace shell::cocoa

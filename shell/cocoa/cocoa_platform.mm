@@ -55,6 +55,9 @@ public:
             // A regular application with a Dock icon and a menu bar, also when
             // started outside its bundle.
             [app setActivationPolicy:NSApplicationActivationPolicyRegular];
+            // The windows are not documents: AppKit adds no tab bar and no
+            // tab items to the View and Window menus.
+            [NSWindow setAllowsAutomaticWindowTabbing:NO];
             m_delegate = [[ShellAppDelegate alloc] initWithPlatform:this];
             [app setDelegate:m_delegate];
             [app run];
@@ -85,6 +88,8 @@ public:
         auto window = create_ns_window(plan.config, parent, *web_view);
         if (!window) return base::Error{window.error()};
         ShellWindow* created = *window;
+        // Typing and the Edit menu reach the page without a click first.
+        [created setInitialFirstResponder:*web_view];
         // The menu bar follows the key window; the rest of each event goes on.
         auto on_event = [this, forward = std::move(plan.on_window_event)](const WindowEvent& event) {
             if (const auto* focus = std::get_if<WindowEvent::FocusChanged>(&event.what); focus && focus->focused) {
@@ -173,6 +178,7 @@ private:
         if (config.focus && config.focusable) {
             [NSApp activateIgnoringOtherApps:YES];
             [window makeKeyAndOrderFront:nil];
+            if (WKWebView* web_view = web_view_of(window); web_view != nil) [window makeFirstResponder:web_view];
         } else {
             [window orderFront:nil];
         }
@@ -208,6 +214,13 @@ private:
 - (BOOL)applicationShouldTerminateAfterLastWindowClosed:(NSApplication*)sender {
     (void)sender;
     return _platform->terminates_after_last_window() ? YES : NO;
+}
+
+// Restored window state is decoded with secure coding only; from macOS 14
+// AppKit warns about every application that does not say so.
+- (BOOL)applicationSupportsSecureRestorableState:(NSApplication*)app {
+    (void)app;
+    return YES;
 }
 
 // A click on the Dock icon while the application runs: the answer is whether

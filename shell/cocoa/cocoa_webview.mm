@@ -3,6 +3,8 @@
 
 #include "shell/app_origin.hpp"
 #include "shell/cocoa/cocoa_backend.hpp"
+#include "shell/cocoa/portable/browser_identity.hpp"
+#include "shell/cocoa/portable/context_menu_items.hpp"
 #include "shell/cocoa/portable/download_policy.hpp"
 #include "shell/cocoa/portable/scheme_response.hpp"
 #include "shell/cocoa/portable/script_message.hpp"
@@ -16,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -316,6 +319,30 @@ private:
     return self.acceptsFirstClick;
 }
 
+// The window's theme follows the system through its content: the view is
+// told when its effective appearance changes, and tells the window's watch.
+- (void)viewDidChangeEffectiveAppearance {
+    [super viewDidChangeEffectiveAppearance];
+    id delegate = [[self window] delegate];
+    if ([delegate conformsToProtocol:@protocol(ShellAppearanceObserver)]) {
+        id<ShellAppearanceObserver> observer = delegate;
+        [observer contentAppearanceDidChange];
+    }
+}
+
+// WebKit's context menu without the items that cannot work here: no new
+// window opens and nothing is downloaded.
+- (void)willOpenMenu:(NSMenu*)menu withEvent:(NSEvent*)event {
+    std::vector<shell::cocoa::ContextMenuEntry> entries;
+    for (NSMenuItem* item in [menu itemArray]) {
+        entries.push_back({shell::cocoa::std_string([item identifier]), [item isSeparatorItem] ? true : false});
+    }
+    for (std::size_t index : shell::cocoa::context_items_to_remove(entries)) {
+        [menu removeItemAtIndex:static_cast<NSInteger>(index)];
+    }
+    [super willOpenMenu:menu withEvent:event];
+}
+
 @end
 
 namespace shell::cocoa {
@@ -330,6 +357,16 @@ WKUserScript* user_script(const std::string& source, WKContentWorld* world) {
                                  inContentWorld:world];
 }
 
+// Safari's version, as the installed Safari or else the system names it.
+std::string installed_safari_version() {
+    NSBundle* safari = [NSBundle bundleWithPath:@"/Applications/Safari.app"];
+    id version = safari != nil ? [safari objectForInfoDictionaryKey:@"CFBundleShortVersionString"] : nil;
+    std::optional<std::string> installed;
+    if ([version isKindOfClass:[NSString class]]) installed = std_string(static_cast<NSString*>(version));
+    const NSOperatingSystemVersion system = [[NSProcessInfo processInfo] operatingSystemVersion];
+    return safari_version(installed, static_cast<int>(system.majorVersion));
+}
+
 }  // namespace
 
 base::Result<WKWebView*> create_web_view(const manifest::WindowConfig& config, WebViewSpec plan) {
@@ -338,6 +375,11 @@ base::Result<WKWebView*> create_web_view(const manifest::WindowConfig& config, W
     [configuration setWebsiteDataStore:config.incognito ? [WKWebsiteDataStore nonPersistentDataStore]
                                                         : [WKWebsiteDataStore defaultDataStore]];
     [[configuration defaultWebpagePreferences] setAllowsContentJavaScript:config.javascript_disabled ? NO : YES];
+    // The dashboard sees Safari: WebKit's user agent with Safari's tokens
+    // (a window's own user agent still replaces the whole of it), and
+    // element full screen where the system has it.
+    [configuration setApplicationNameForUserAgent:ns_string(safari_application_name(installed_safari_version()))];
+    if (@available(macOS 12.3, *)) [[configuration preferences] setElementFullscreenEnabled:YES];
 
     WKContentWorld* bridge_world = [WKContentWorld worldWithName:k_bridge_world];
     WKUserContentController* scripts = [[WKUserContentController alloc] init];

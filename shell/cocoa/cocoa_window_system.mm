@@ -63,7 +63,7 @@ NSWindow* find_window(NSArray<NSWindow*>* windows, std::string_view label) {
 }  // namespace shell::cocoa
 
 // What the shell remembers about one window, to report changes only.
-@interface ShellWindowWatch : NSObject <NSWindowDelegate>
+@interface ShellWindowWatch : NSObject <NSWindowDelegate, ShellAppearanceObserver>
 @property (nonatomic, weak) WKWebView* webView;
 - (instancetype)initWithWindow:(ShellWindow*)window
                   webviewLabel:(std::string)webviewLabel
@@ -159,23 +159,13 @@ NSWindow* find_window(NSArray<NSWindow*>* windows, std::string_view label) {
     [self report:shell::WindowEvent::ScaleChanged{_scale, shell::cocoa::inner_size_of(window)}];
 }
 
-- (void)windowDidChangeEffectiveAppearance {
+- (void)contentAppearanceDidChange {
     ShellWindow* window = _window;
     if (window == nil) return;
     const manifest::Theme theme = shell::cocoa::theme_of(window);
     if (theme == _theme) return;
     _theme = theme;
     [self report:shell::WindowEvent::ThemeChanged{theme}];
-}
-
-- (void)observeValueForKeyPath:(NSString*)keyPath
-                      ofObject:(id)object
-                        change:(NSDictionary<NSKeyValueChangeKey, id>*)change
-                       context:(void*)context {
-    (void)object;
-    (void)change;
-    (void)context;
-    if ([keyPath isEqualToString:@"effectiveAppearance"]) [self windowDidChangeEffectiveAppearance];
 }
 
 // The request is reported whether or not the window may close.
@@ -187,7 +177,6 @@ NSWindow* find_window(NSArray<NSWindow*>* windows, std::string_view label) {
 
 - (void)windowWillClose:(NSNotification*)notification {
     NSWindow* window = [notification object];
-    [window removeObserver:self forKeyPath:@"effectiveAppearance"];
     [self report:shell::WindowEvent::Destroyed{}];
     if (_onClosed) _onClosed(window);
 }
@@ -205,7 +194,6 @@ void watch_window(ShellWindow* window, WKWebView* web_view, const std::string& w
     watch.webView = web_view;
     window.keptDelegate = watch;
     [window setDelegate:watch];
-    [window addObserver:watch forKeyPath:@"effectiveAppearance" options:0 context:nullptr];
 }
 
 WKWebView* web_view_of(NSWindow* window) {

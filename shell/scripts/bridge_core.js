@@ -42,6 +42,27 @@
     return btoa(binary);
   }
 
+  // Every lone surrogate of `text` becomes U+FFFD, as toWellFormed() does,
+  // which the web view of macOS 11 and 12 lacks.
+  function wellFormed(text) {
+    let made = '';
+    let from = 0;
+    for (let i = 0; i < text.length; i++) {
+      const unit = text.charCodeAt(i);
+      if (unit < 0xd800 || unit > 0xdfff) continue;
+      if (unit <= 0xdbff && i + 1 < text.length) {
+        const next = text.charCodeAt(i + 1);
+        if (next >= 0xdc00 && next <= 0xdfff) {
+          i++;
+          continue;
+        }
+      }
+      made += text.slice(from, i) + '\ufffd';
+      from = i + 1;
+    }
+    return from === 0 ? text : made + text.slice(from);
+  }
+
   // Settles exactly once: with the command's result, or with its error text.
   function invoke(cmd, args, options) {
     void options;
@@ -50,7 +71,7 @@
       // A name with a lone surrogate could not be read on the native side,
       // and the call would never settle: such a name goes with U+FFFD in its
       // place, and is answered like any unknown name.
-      const message = { id: id, cmd: String(cmd).toWellFormed() };
+      const message = { id: id, cmd: wellFormed(String(cmd)) };
       try {
         if (args instanceof ArrayBuffer) {
           message.bytes = toBase64(new Uint8Array(args));

@@ -224,5 +224,22 @@ class BridgeTransportTest(unittest.TestCase):
             self.assertRegex(line, pattern)
         self.assert_host_lives()
 
+    def test_lone_surrogates_in_a_name_are_replaced_where_the_engine_cannot_do_it(self):
+        # WebKit before Safari 16.4 (macOS 11 and 12) has no String.prototype.toWellFormed.
+        names = [
+            ("plugin:app|name\ud800", "plugin:app|name\ufffd"),
+            ("plugin:app|\udc00name", "plugin:app|\ufffdname"),
+            ("plugin:app|name\ud83d\ude00\ud800", "plugin:app|name\U0001f600\ufffd"),  # a pair stays whole
+            ("plugin:app|name\udbff\udbff", "plugin:app|name\ufffd\ufffd"),
+            ("plugin:app|name\ude00\ud83d", "plugin:app|name\ufffd\ufffd"),  # low before high: no pair
+        ]
+        cases = [{"dropWellFormed": True}] + [{"cmd": sent, "timeout": 5000} for sent, _ in names]
+        results = self.start({"main": cases}, ("main", "main", False))["main"]
+        self.assertEqual(results[0], {"gone": True})
+        for (sent, shown), result in zip(names, results[1:]):
+            with self.subTest(name=ascii(sent)):
+                self.assertEqual(result, {"ok": False, "value": f"Command {shown} not allowed by ACL"})
+        self.assert_host_lives()
+
 if __name__ == "__main__":
     unittest.main()

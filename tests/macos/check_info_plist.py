@@ -1,8 +1,10 @@
-"""Runs the Info.plist writer as the bundle's build does and reads its output
+"""Runs the Info.plist writer on the compiled-in manifest and reads its output
 with a property-list parser: the file must be a well-formed plist holding the
-bundle's entries with the manifest's values.
+bundle's entries with the manifest's values. The Info.plist that configuring
+the build wrote from the manifest's constants, which is the one the bundle
+gets, must be the same file byte for byte.
 
-usage: check_info_plist.py <orvane_info_plist> <template> <work folder>
+usage: check_info_plist.py <orvane_info_plist> <template> <work folder> <configured Info.plist>
 """
 import os
 import plistlib
@@ -25,7 +27,7 @@ EXPECTED = {
 
 
 def main() -> int:
-    tool, template, work = sys.argv[1:4]
+    tool, template, work, configured = sys.argv[1:5]
     os.makedirs(work, exist_ok=True)
     output = os.path.join(work, "Info.plist")
     subprocess.run([tool, template, output, "orvane_desktop"], check=True)
@@ -38,7 +40,11 @@ def main() -> int:
     if "NSHumanReadableCopyright" in entries:
         print("the manifest sets no copyright, yet the bundle claims one")
         return 1
-    print(f"{len(entries)} entries, all as expected")
+    with open(output, "rb") as written, open(configured, "rb") as configured_file:
+        if written.read() != configured_file.read():
+            print(f"{configured} differs from the Info.plist written from the manifest ({output})")
+            return 1
+    print(f"{len(entries)} entries, all as expected, and the configured Info.plist is the same")
     return 0
 
 

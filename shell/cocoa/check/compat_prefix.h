@@ -1,9 +1,10 @@
 /* Compile check only, included before every file of the backend: the names
    Apple's AppKit has and GNUstep's lacks, declared from Apple's documented
-   API. Inactive on Apple systems, where the SDK declares all of it. */
+   API. The check compiles for a Darwin target, so __APPLE__ is set there
+   too: this keys on GNUstep, and is inactive with Apple's SDK. */
 #pragma once
 
-#if !defined(__APPLE__)
+#if defined(GNUSTEP)
 
 #import <Foundation/Foundation.h>
 #import <AppKit/AppKit.h>
@@ -64,6 +65,30 @@ enum : NSUInteger { NSWindowCollectionBehaviorFullScreenNone = 1 << 9 };
 - (void)toggleFullScreen:(id)sender;
 @end
 
+@interface NSWindow (CompileCheckTabbing)
+@property (class) BOOL allowsAutomaticWindowTabbing; /* macOS 10.12 */
+@end
+
+@interface NSView (CompileCheckDeclarations)
+@property (readonly, strong) NSAppearance *effectiveAppearance; /* macOS 10.14 */
+- (void)viewDidChangeEffectiveAppearance;                       /* macOS 10.14 */
+- (void)willOpenMenu:(NSMenu *)menu withEvent:(NSEvent *)event;  /* macOS 10.10 */
+@end
+
+@interface NSMenuItem (CompileCheckDeclarations)
+@property (copy) NSString *identifier;
+@end
+
+typedef struct {
+    NSInteger majorVersion;
+    NSInteger minorVersion;
+    NSInteger patchVersion;
+} NSOperatingSystemVersion;
+
+@interface NSProcessInfo (CompileCheckDeclarations)
+@property (readonly) NSOperatingSystemVersion operatingSystemVersion; /* macOS 10.10 */
+@end
+
 @interface NSScreen (CompileCheckDeclarations)
 @property (readonly, copy) NSString *localizedName; /* macOS 10.15 */
 @end
@@ -75,8 +100,6 @@ enum : NSUInteger { NSWindowCollectionBehaviorFullScreenNone = 1 << 9 };
 @interface NSAlert (CompileCheckDeclarations)
 @property (strong) NSView *accessoryView;
 @end
-
-typedef NSString *NSKeyValueChangeKey;
 
 @interface NSHTTPURLResponse (CompileCheckDeclarations)
 - (NSString *)valueForHTTPHeaderField:(NSString *)field; /* macOS 10.15 */

@@ -1,7 +1,9 @@
 #pragma once
 
 // The application bundle's Info.plist, filled in from the compiled-in
-// manifest when the program is built, so that the bundle and the running
+// manifest. The bundle's copy is written from the same constants when the
+// build is configured (cmake/OrvaneInfoPlist.cmake); macos.info_plist checks
+// that the two are the same file, so that the bundle and the running
 // application name the same product, identifier and version.
 
 #include "base/result.hpp"

@@ -3,10 +3,16 @@
    be compiled where WebKit for macOS does not exist. Nothing here is linked or
    run; the real build uses the SDK's framework. A mistake in these lines is
    not caught by the check: keep them to what the backend calls, each as the
-   documentation states it (availability noted where it is newer than 11.0). */
+   documentation states it: nullability as Apple's headers give it, and the
+   availability of what is newer than macOS 11.0 as an attribute, so that the
+   check refuses a call made without @available. */
 #pragma once
 
 #import <AppKit/AppKit.h>
+
+#define ORVANE_MACOS(version) __attribute__((availability(macos, introduced = version)))
+
+NS_ASSUME_NONNULL_BEGIN
 
 @class WKWebView;
 @class WKUserContentController;
@@ -19,13 +25,13 @@ typedef NS_ENUM(NSInteger, WKUserScriptInjectionTime) {
 typedef NS_ENUM(NSInteger, WKNavigationActionPolicy) {
     WKNavigationActionPolicyCancel,
     WKNavigationActionPolicyAllow,
-    WKNavigationActionPolicyDownload /* macOS 11.3 */
+    WKNavigationActionPolicyDownload ORVANE_MACOS(11.3)
 };
 
 typedef NS_ENUM(NSInteger, WKNavigationResponsePolicy) {
     WKNavigationResponsePolicyCancel,
     WKNavigationResponsePolicyAllow,
-    WKNavigationResponsePolicyDownload /* macOS 11.3 */
+    WKNavigationResponsePolicyDownload ORVANE_MACOS(11.3)
 };
 
 @interface WKSecurityOrigin : NSObject
@@ -38,19 +44,19 @@ typedef NS_ENUM(NSInteger, WKNavigationResponsePolicy) {
 @property (nonatomic, readonly, getter=isMainFrame) BOOL mainFrame;
 @property (nonatomic, readonly, copy) NSURLRequest *request;
 @property (nonatomic, readonly) WKSecurityOrigin *securityOrigin;
-@property (nonatomic, readonly, weak) WKWebView *webView;
+@property (nonatomic, readonly, weak, nullable) WKWebView *webView;
 @end
 
 @interface WKContentWorld : NSObject
 @property (class, nonatomic, readonly) WKContentWorld *pageWorld;
 @property (class, nonatomic, readonly) WKContentWorld *defaultClientWorld;
 + (WKContentWorld *)worldWithName:(NSString *)name;
-@property (nonatomic, readonly, copy) NSString *name;
+@property (nonatomic, readonly, copy, nullable) NSString *name;
 @end
 
 @interface WKScriptMessage : NSObject
 @property (nonatomic, readonly, copy) id body;
-@property (nonatomic, readonly, weak) WKWebView *webView;
+@property (nonatomic, readonly, weak, nullable) WKWebView *webView;
 @property (nonatomic, readonly, copy) WKFrameInfo *frameInfo;
 @property (nonatomic, readonly, copy) NSString *name;
 @property (nonatomic, readonly) WKContentWorld *world;
@@ -59,7 +65,7 @@ typedef NS_ENUM(NSInteger, WKNavigationResponsePolicy) {
 @protocol WKScriptMessageHandlerWithReply <NSObject>
 - (void)userContentController:(WKUserContentController *)userContentController
       didReceiveScriptMessage:(WKScriptMessage *)message
-                 replyHandler:(void (^)(id reply, NSString *errorMessage))replyHandler;
+                 replyHandler:(void (^)(id _Nullable reply, NSString *_Nullable errorMessage))replyHandler;
 @end
 
 @interface WKUserScript : NSObject <NSCopying>
@@ -101,7 +107,13 @@ typedef NS_ENUM(NSInteger, WKNavigationResponsePolicy) {
 @property (nonatomic) BOOL allowsContentJavaScript;
 @end
 
+@interface WKPreferences : NSObject
+@property (nonatomic, getter=isElementFullscreenEnabled) BOOL elementFullscreenEnabled ORVANE_MACOS(12.3);
+@end
+
 @interface WKWebViewConfiguration : NSObject <NSCopying>
+@property (nonatomic, strong) WKPreferences *preferences;
+@property (nonatomic, copy, nullable) NSString *applicationNameForUserAgent;
 @property (nonatomic, strong) WKUserContentController *userContentController;
 @property (nonatomic, strong) WKWebsiteDataStore *websiteDataStore;
 @property (nonatomic, copy) WKWebpagePreferences *defaultWebpagePreferences;
@@ -117,8 +129,8 @@ typedef NS_ENUM(NSInteger, WKNavigationResponsePolicy) {
 @interface WKNavigationAction : NSObject
 @property (nonatomic, readonly, copy) NSURLRequest *request;
 @property (nonatomic, readonly, copy) WKFrameInfo *sourceFrame;
-@property (nonatomic, readonly, copy) WKFrameInfo *targetFrame;
-@property (nonatomic, readonly) BOOL shouldPerformDownload; /* macOS 11.3 */
+@property (nonatomic, readonly, copy, nullable) WKFrameInfo *targetFrame;
+@property (nonatomic, readonly) BOOL shouldPerformDownload ORVANE_MACOS(11.3);
 @end
 
 @interface WKNavigationResponse : NSObject
@@ -146,7 +158,7 @@ typedef NS_ENUM(NSInteger, WKNavigationResponsePolicy) {
 
 @protocol WKUIDelegate <NSObject>
 @optional
-- (WKWebView *)webView:(WKWebView *)webView
+- (nullable WKWebView *)webView:(WKWebView *)webView
     createWebViewWithConfiguration:(WKWebViewConfiguration *)configuration
                forNavigationAction:(WKNavigationAction *)navigationAction
                     windowFeatures:(WKWindowFeatures *)windowFeatures;
@@ -160,25 +172,27 @@ typedef NS_ENUM(NSInteger, WKNavigationResponsePolicy) {
                        completionHandler:(void (^)(BOOL result))completionHandler;
 - (void)webView:(WKWebView *)webView
     runJavaScriptTextInputPanelWithPrompt:(NSString *)prompt
-                              defaultText:(NSString *)defaultText
+                              defaultText:(nullable NSString *)defaultText
                          initiatedByFrame:(WKFrameInfo *)frame
-                        completionHandler:(void (^)(NSString *result))completionHandler;
+                        completionHandler:(void (^)(NSString *_Nullable result))completionHandler;
 - (void)webView:(WKWebView *)webView
     runOpenPanelWithParameters:(WKOpenPanelParameters *)parameters
               initiatedByFrame:(WKFrameInfo *)frame
-             completionHandler:(void (^)(NSArray<NSURL *> *URLs))completionHandler;
+             completionHandler:(void (^)(NSArray<NSURL *> *_Nullable URLs))completionHandler;
 @end
 
 @interface WKWebView : NSView
 - (instancetype)initWithFrame:(NSRect)frame configuration:(WKWebViewConfiguration *)configuration;
 @property (nonatomic, readonly, copy) WKWebViewConfiguration *configuration;
-@property (nonatomic, weak) id<WKNavigationDelegate> navigationDelegate;
-@property (nonatomic, weak) id<WKUIDelegate> UIDelegate;
-@property (nonatomic, copy) NSString *customUserAgent;
+@property (nonatomic, weak, nullable) id<WKNavigationDelegate> navigationDelegate;
+@property (nonatomic, weak, nullable) id<WKUIDelegate> UIDelegate;
+@property (nonatomic, copy, nullable) NSString *customUserAgent;
 @property (nonatomic) BOOL allowsLinkPreview;
-@property (nonatomic, readonly, copy) NSURL *URL;
-@property (nonatomic, copy) NSColor *underPageBackgroundColor; /* macOS 12 */
-- (WKNavigation *)loadRequest:(NSURLRequest *)request;
+@property (nonatomic, readonly, copy, nullable) NSURL *URL;
+@property (nonatomic, copy, null_resettable) NSColor *underPageBackgroundColor ORVANE_MACOS(12.0);
+- (nullable WKNavigation *)loadRequest:(NSURLRequest *)request;
 - (void)evaluateJavaScript:(NSString *)javaScriptString
-         completionHandler:(void (^)(id result, NSError *error))completionHandler;
+         completionHandler:(void (^_Nullable)(id _Nullable result, NSError *_Nullable error))completionHandler;
 @end
+
+NS_ASSUME_NONNULL_END
