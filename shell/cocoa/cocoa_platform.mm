@@ -109,6 +109,7 @@ public:
     std::vector<WebViewSnapshot> webviews() const override { return webview_snapshots(m_windows); }
     std::vector<MonitorInfo> monitors() const override { return monitor_infos(); }
     std::optional<PhysicalPosition> cursor_position() const override { return pointer_position(); }
+    DisplayServer display_server() const override { return DisplayServer::quartz; }
     void toggle_maximize(std::string_view label) override { cocoa::toggle_maximize(m_windows, label); }
     void run_page_script(std::string_view webview_label, std::string script) override {
         cocoa::run_page_script(m_windows, webview_label, script);

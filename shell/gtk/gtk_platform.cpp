@@ -63,6 +63,7 @@ public:
         gtk_application_add_window(m_app, *window);
         m_menus.attach(*window);
         watch_window(*window, *web_view, webview_label, std::move(plan.on_window_event), std::move(on_page_changed));
+        name_window_after_application(*window, m_options.application_id);
         webkit_web_view_load_uri(*web_view, first_url.c_str());
         if (plan.config.visible) gtk_widget_show_all(GTK_WIDGET(*window));
         return {};
@@ -75,6 +76,7 @@ public:
     std::vector<WebViewSnapshot> webviews() const override { return webview_snapshots(m_app); }
     std::vector<MonitorInfo> monitors() const override { return monitor_infos(); }
     std::optional<PhysicalPosition> cursor_position() const override { return pointer_position(); }
+    DisplayServer display_server() const override { return gtk::display_server(); }
     void toggle_maximize(std::string_view label) override { gtk::toggle_maximize(m_app, label); }
     void run_page_script(std::string_view webview_label, std::string script) override {
         gtk::run_page_script(m_app, webview_label, script);
