@@ -3,6 +3,7 @@
 // process through AppKit's own terminate, with status 0.
 
 #include "shell/cocoa/cocoa_menu.hpp"
+#include "shell/cocoa/cocoa_signals.hpp"
 #include "shell/cocoa/cocoa_window_system.hpp"
 
 #include <dispatch/dispatch.h>
@@ -57,6 +58,7 @@ public:
             [app setActivationPolicy:NSApplicationActivationPolicyRegular];
             m_delegate = [[ShellAppDelegate alloc] initWithPlatform:this];
             [app setDelegate:m_delegate];
+            quit_on_termination_signals([this] { close_every_window(); });
             [app run];
         }
         // Reached only when the loop was stopped: closing the last window
@@ -154,6 +156,15 @@ public:
             [m_windows removeAllObjects];
             stop_run_loop();
         }
+    }
+
+    // A termination request closes every window as its user would; one that
+    // refuses is closed all the same, and without windows the application
+    // terminates itself.
+    void close_every_window() {
+        for (NSWindow* window in [m_windows copy]) [window performClose:nil];
+        for (NSWindow* window in [m_windows copy]) [window close];
+        if (m_windows.count == 0) [NSApp terminate:nil];
     }
 
     // Closing the last window ends the application, unless a failed launch

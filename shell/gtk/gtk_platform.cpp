@@ -4,6 +4,7 @@
 
 #include "shell/gtk/gtk_backend.hpp"
 #include "shell/gtk/gtk_menu.hpp"
+#include "shell/gtk/gtk_signals.hpp"
 #include "shell/gtk/gtk_window_system.hpp"
 
 #include <string>
@@ -31,6 +32,7 @@ public:
         m_launched = std::move(launched);
         m_app = gtk_application_new(m_options.application_id.c_str(), G_APPLICATION_DEFAULT_FLAGS);
         g_signal_connect(m_app, "activate", G_CALLBACK(on_activate), this);
+        quit_on_termination_signals(m_app);
 
         // The application reads no arguments of its own: none are passed on.
         const int status = g_application_run(G_APPLICATION(m_app), 0, nullptr);
