@@ -36,7 +36,8 @@ class QuitOnSignalTest(unittest.TestCase):
                     status, out, _ = app.wait(timeout=30)
                     self.assertEqual(status, 0)
                     self.assertEqual(out, "")
-                    self.assertTrue(SESSION.window_gone(TITLE), "the window was never closed")
+                    # The compositor may read the last requests of a program after it has ended.
+                    wait_for(lambda: SESSION.window_gone(TITLE), 10, what="the window to be closed")
                 finally:
                     app.stop()
 
