@@ -11,6 +11,8 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick dbus dbus-x11
   librsvg2-bin
   openssl
+  # The Wayland tier: a headless compositor with its screenshooter.
+  weston
   # The macOS backend's compile check: clang, GNUstep's AppKit headers, blocks.
   clang libgnustep-gui-dev libblocksruntime-dev
   # The Debian package and its checks: CPack's dependency scan, the validators, lintian.

@@ -7,6 +7,7 @@
 // is the top-left corner of the primary arrangement of monitors.
 
 #include "manifest/window_config.hpp"
+#include "shell/display_server.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -118,6 +119,8 @@ public:
     virtual std::vector<WebViewSnapshot> webviews() const = 0;
     virtual std::vector<MonitorInfo> monitors() const = 0;
     virtual std::optional<PhysicalPosition> cursor_position() const = 0;
+    // Which display server the windows are on, which decides what can be known of them.
+    virtual DisplayServer display_server() const = 0;
 
     // Maximises the window, or restores it when it is maximised. Whether the
     // window may be maximised is the caller's decision.

@@ -3,6 +3,7 @@
 // process through AppKit's own terminate, with status 0.
 
 #include "shell/cocoa/cocoa_menu.hpp"
+#include "shell/cocoa/cocoa_signals.hpp"
 #include "shell/cocoa/cocoa_window_system.hpp"
 
 #include <dispatch/dispatch.h>
@@ -60,6 +61,7 @@ public:
             [NSWindow setAllowsAutomaticWindowTabbing:NO];
             m_delegate = [[ShellAppDelegate alloc] initWithPlatform:this];
             [app setDelegate:m_delegate];
+            quit_on_termination_signals([this] { close_every_window(); });
             [app run];
         }
         // Reached only when the loop was stopped: closing the last window
@@ -114,6 +116,7 @@ public:
     std::vector<WebViewSnapshot> webviews() const override { return webview_snapshots(m_windows); }
     std::vector<MonitorInfo> monitors() const override { return monitor_infos(); }
     std::optional<PhysicalPosition> cursor_position() const override { return pointer_position(); }
+    DisplayServer display_server() const override { return DisplayServer::quartz; }
     void toggle_maximize(std::string_view label) override { cocoa::toggle_maximize(m_windows, label); }
     void run_page_script(std::string_view webview_label, std::string script) override {
         cocoa::run_page_script(m_windows, webview_label, script);
@@ -158,6 +161,15 @@ public:
             [m_windows removeAllObjects];
             stop_run_loop();
         }
+    }
+
+    // A termination request closes every window as its user would; one that
+    // refuses is closed all the same, and without windows the application
+    // terminates itself.
+    void close_every_window() {
+        for (NSWindow* window in [m_windows copy]) [window performClose:nil];
+        for (NSWindow* window in [m_windows copy]) [window close];
+        if (m_windows.count == 0) [NSApp terminate:nil];
     }
 
     // Closing the last window ends the application, unless a failed launch

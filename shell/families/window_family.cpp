@@ -123,6 +123,17 @@ std::unique_ptr<bridge::CommandFamily> make_window_family(WindowSystem& windows)
             if (may_toggle_maximize(window->flags)) windows.toggle_maximize(window->label);
             return bridge::Json();
         });
+    // A command whose answer the display server keeps from its clients is refused, saying so.
+    for (auto& [name, handler] : commands) {
+        handler = [&windows, name = name, handler = std::move(handler)](const bridge::Invocation& call,
+                                                                        bridge::Reply reply) {
+            if (auto refused = unavailable_window_command(windows.display_server(), name)) {
+                reply.reject(std::move(*refused));
+                return;
+            }
+            handler(call, std::move(reply));
+        };
+    }
     return std::make_unique<TableFamily>("window", std::vector<std::string_view>{scripts::drag_regions},
                                          std::move(commands));
 }

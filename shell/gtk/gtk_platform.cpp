@@ -4,6 +4,7 @@
 
 #include "shell/gtk/gtk_backend.hpp"
 #include "shell/gtk/gtk_menu.hpp"
+#include "shell/gtk/gtk_signals.hpp"
 #include "shell/gtk/gtk_window_system.hpp"
 
 #include <string>
@@ -36,6 +37,7 @@ public:
         m_launched = std::move(launched);
         m_app = gtk_application_new(m_options.application_id.c_str(), G_APPLICATION_DEFAULT_FLAGS);
         g_signal_connect(m_app, "activate", G_CALLBACK(on_activate), this);
+        quit_on_termination_signals(m_app);
 
         // The application reads no arguments of its own: none are passed on.
         const int status = g_application_run(G_APPLICATION(m_app), 0, nullptr);
@@ -68,6 +70,7 @@ public:
         gtk_application_add_window(m_app, *window);
         m_menus.attach(*window);
         watch_window(*window, *web_view, webview_label, std::move(plan.on_window_event), std::move(on_page_changed));
+        name_window_after_application(*window, m_options.application_id);
         webkit_web_view_load_uri(*web_view, first_url.c_str());
         if (plan.config.visible) gtk_widget_show_all(GTK_WIDGET(*window));
         return {};
@@ -80,6 +83,7 @@ public:
     std::vector<WebViewSnapshot> webviews() const override { return webview_snapshots(m_app); }
     std::vector<MonitorInfo> monitors() const override { return monitor_infos(); }
     std::optional<PhysicalPosition> cursor_position() const override { return pointer_position(); }
+    DisplayServer display_server() const override { return gtk::display_server(); }
     void toggle_maximize(std::string_view label) override { gtk::toggle_maximize(m_app, label); }
     void run_page_script(std::string_view webview_label, std::string script) override {
         gtk::run_page_script(m_app, webview_label, script);

@@ -11,14 +11,15 @@ namespace {
 
 int logical(double value) { return static_cast<int>(std::lround(value)); }
 
-// Size limits: an absent limit is no limit.
-void apply_size_limits(GtkWindow* window, const manifest::WindowConfig& config) {
+// Size limits: an absent limit is no limit. The minimum is the content's
+// size request, which GTK grows by the title bar and shadow it draws itself
+// on Wayland; a minimum size hint would be taken as the size with them.
+void apply_size_limits(GtkWindow* window, GtkWidget* content, const manifest::WindowConfig& config) {
     GdkGeometry geometry{};
     int hints = 0;
     if (config.min_width || config.min_height) {
-        geometry.min_width = config.min_width ? logical(*config.min_width) : 0;
-        geometry.min_height = config.min_height ? logical(*config.min_height) : 0;
-        hints |= GDK_HINT_MIN_SIZE;
+        gtk_widget_set_size_request(content, config.min_width ? logical(*config.min_width) : -1,
+                                    config.min_height ? logical(*config.min_height) : -1);
     }
     if (config.max_width || config.max_height) {
         geometry.max_width = config.max_width ? logical(*config.max_width) : INT_MAX / 4;
@@ -60,7 +61,7 @@ base::Result<GtkWindow*> create_gtk_window(const manifest::WindowConfig& config,
 
     gtk_window_set_title(window, config.title.c_str());
     gtk_window_set_default_size(window, logical(config.width), logical(config.height));
-    apply_size_limits(window, config);
+    apply_size_limits(window, content, config);
     if (config.has_position()) gtk_window_move(window, logical(*config.x), logical(*config.y));
     if (config.center) gtk_window_set_position(window, GTK_WIN_POS_CENTER);
 

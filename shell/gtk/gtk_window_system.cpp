@@ -4,6 +4,10 @@
 
 #include "shell/gtk/gtk_window_system.hpp"
 
+#ifdef GDK_WINDOWING_WAYLAND
+#include <gdk/gdkwayland.h>
+#endif
+
 #include <algorithm>
 #include <cstdint>
 #include <utility>
@@ -159,7 +163,8 @@ gboolean on_configure(GtkWidget* widget, GdkEventConfigure*, gpointer) {
         report(window, WindowEvent::Resized{size});
     }
     const PhysicalPosition position = outer_position_of(window, scale);
-    if (watch->position != position) {
+    // On Wayland every window is at 0, 0 as far as it knows: no move is reported.
+    if (knows_screen_positions(display_server()) && watch->position != position) {
         watch->position = position;
         report(window, WindowEvent::Moved{position});
     }
@@ -365,6 +370,32 @@ std::optional<PhysicalPosition> pointer_position() {
     // The root window carries the screen's scale.
     const int scale = gdk_window_get_scale_factor(gdk_screen_get_root_window(gdk_display_get_default_screen(display)));
     return PhysicalPosition{physical(x, scale), physical(y, scale)};
+}
+
+DisplayServer display_server() {
+#ifdef GDK_WINDOWING_WAYLAND
+    if (GDK_IS_WAYLAND_DISPLAY(gdk_display_get_default())) return DisplayServer::wayland;
+#endif
+    return DisplayServer::x11;
+}
+
+void name_window_after_application(GtkWindow* window, const std::string& application_id) {
+#ifdef GDK_WINDOWING_WAYLAND
+    // After GTK's own handler, which gives the window its toplevel and the first name.
+    g_signal_connect_data(
+        window, "map",
+        G_CALLBACK(+[](GtkWidget* widget, gpointer data) {
+            GdkWindow* gdk_window = gtk_widget_get_window(widget);
+            if (gdk_window != nullptr && GDK_IS_WAYLAND_WINDOW(gdk_window)) {
+                gdk_wayland_window_set_application_id(gdk_window, static_cast<const std::string*>(data)->c_str());
+            }
+        }),
+        new std::string(application_id), [](gpointer data, GClosure*) { delete static_cast<std::string*>(data); },
+        G_CONNECT_AFTER);
+#else
+    (void)window;
+    (void)application_id;
+#endif
 }
 
 void toggle_maximize(GtkApplication* app, std::string_view label) {

@@ -25,6 +25,12 @@ std::optional<WindowSnapshot> window_snapshot(GtkApplication* app, std::string_v
 std::vector<WebViewSnapshot> webview_snapshots(GtkApplication* app);
 std::vector<MonitorInfo> monitor_infos();
 std::optional<PhysicalPosition> pointer_position();
+DisplayServer display_server();
+// On Wayland, every time the window is shown, tells the compositor the
+// application's identifier as the window's application id. GTK would name
+// the program's file instead; desktops find the desktop entry, and with it
+// the window's icon, by this id.
+void name_window_after_application(GtkWindow* window, const std::string& application_id);
 void toggle_maximize(GtkApplication* app, std::string_view label);
 void run_page_script(GtkApplication* app, std::string_view webview_label, const std::string& script);
 

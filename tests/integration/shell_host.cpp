@@ -15,6 +15,9 @@
 // The shell family is added as the app adds it, with the platform's opener;
 // --opener PATH makes it start the program PATH instead (absolute), which is
 // handed the address alone, or `address -a APPLICATION` for a named one.
+// --slow-close MS makes closing any window stall the main loop for MS
+// milliseconds, after printing "closing slowly" to standard output: a
+// program caught in the middle of quitting.
 
 #include "bridge/access/resolve_capability_set.hpp"
 #include "bridge/shell_open/shell_family.hpp"
@@ -23,9 +26,11 @@
 #include "manifest/app_manifest.hpp"
 #include "shell/builder.hpp"
 
+#include <gtk/gtk.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,9 +41,17 @@ namespace {
 [[noreturn]] void usage(const char* why) {
     std::fprintf(stderr,
                  "shell_host: %s\nusage: shell_host [--window LABEL=URL]... [--window-json DEFINITION]... [--grant-window LABEL]... "
-                 "[--plugins JSON] [--opener PATH]\n",
+                 "[--plugins JSON] [--opener PATH] [--slow-close MS]\n",
                  why);
     std::exit(2);
+}
+
+// Runs at the start of every window's delete-event, before any handler.
+gboolean stall_close(GSignalInvocationHint*, guint, const GValue*, gpointer data) {
+    std::fputs("closing slowly\n", stdout);
+    std::fflush(stdout);
+    g_usleep(static_cast<gulong>(GPOINTER_TO_UINT(data)) * 1000);
+    return TRUE;
 }
 
 }  // namespace
@@ -82,6 +95,11 @@ int main(int argc, char** argv) {
         } else if (arg == "--opener" && i + 1 < argc) {
             opener = argv[++i];
             if (!opener->starts_with('/')) usage("--opener takes an absolute path");
+        } else if (arg == "--slow-close" && i + 1 < argc) {
+            const unsigned long stall_ms = std::strtoul(argv[++i], nullptr, 10);
+            g_type_class_ref(GTK_TYPE_WIDGET);
+            g_signal_add_emission_hook(g_signal_lookup("delete-event", GTK_TYPE_WIDGET), 0, stall_close,
+                                       GUINT_TO_POINTER(static_cast<guint>(stall_ms)), nullptr);
         } else {
             usage("unknown argument");
         }

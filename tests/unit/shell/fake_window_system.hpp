@@ -17,6 +17,7 @@ public:
     std::vector<WebViewSnapshot> webview_list;
     std::vector<MonitorInfo> monitor_list;
     std::optional<PhysicalPosition> cursor;
+    DisplayServer server = DisplayServer::x11;
     std::vector<std::string> toggled;  // labels, in order
     std::vector<std::pair<std::string, std::string>> scripts;  // web view label, script
 
@@ -33,6 +34,7 @@ public:
     std::vector<WebViewSnapshot> webviews() const override { return webview_list; }
     std::vector<MonitorInfo> monitors() const override { return monitor_list; }
     std::optional<PhysicalPosition> cursor_position() const override { return cursor; }
+    DisplayServer display_server() const override { return server; }
     void toggle_maximize(std::string_view label) override {
         toggled.emplace_back(label);
         auto& flags = windows.at(std::string(label)).flags;
