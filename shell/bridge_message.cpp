@@ -17,10 +17,11 @@ base::Result<bridge::Json> parse_json(std::string_view text, std::string_view wh
     return value;
 }
 
-std::optional<std::string> string_field(const bridge::Json& object, const char* name) {
+// Moves the text out of the message: an argument text is never copied.
+std::optional<std::string> take_string_field(bridge::Json& object, const char* name) {
     auto it = object.find(name);
     if (it == object.end() || !it->is_string()) return std::nullopt;
-    return it->get<std::string>();
+    return std::move(it->get_ref<std::string&>());
 }
 
 std::optional<std::vector<std::uint8_t>> decode_base64(std::string_view text) {
@@ -76,22 +77,17 @@ bool json_depth_within(std::string_view text, std::size_t max_depth) {
     return true;
 }
 
-base::Result<BridgeRequest> read_bridge_request(std::string_view envelope_text) {
-    auto envelope = parse_json(envelope_text, "the envelope is");
-    if (!envelope) return base::Error{envelope.error()};
-    if (!envelope->is_object()) return base::Error{"the envelope is not an object"};
-    auto url = string_field(*envelope, "url");
-    auto message_text = string_field(*envelope, "message");
-    if (!url || !message_text) return base::Error{"the envelope lacks the page's address or the message"};
-
-    auto message = parse_json(*message_text, "the message is");
+base::Result<BridgeRequest> read_bridge_request(std::string_view envelope) {
+    const std::size_t line_end = envelope.find('\n');
+    if (line_end == std::string_view::npos) return base::Error{"the envelope lacks the page's address or the message"};
+    auto message = parse_json(envelope.substr(line_end + 1), "the message is");
     if (!message) return base::Error{message.error()};
     if (!message->is_object()) return base::Error{"the message is not an object"};
 
     BridgeRequest request;
-    request.page_url = std::move(*url);
-    auto key = string_field(*message, "key");
-    auto command = string_field(*message, "cmd");
+    request.page_url = std::string(envelope.substr(0, line_end));
+    auto key = take_string_field(*message, "key");
+    auto command = take_string_field(*message, "cmd");
     auto id = message->find("id");
     if (!key || !command || id == message->end() || !id->is_number_unsigned()) {
         return base::Error{"the message lacks its key, call id or command"};
@@ -99,10 +95,10 @@ base::Result<BridgeRequest> read_bridge_request(std::string_view envelope_text) 
     request.key = std::move(*key);
     request.command = std::move(*command);
     request.id = id->get<std::uint64_t>();
-    if (auto bytes = string_field(*message, "bytes")) {
+    if (auto bytes = take_string_field(*message, "bytes")) {
         request.is_bytes = true;
         request.payload_text = std::move(*bytes);
-    } else if (auto args = string_field(*message, "args")) {
+    } else if (auto args = take_string_field(*message, "args")) {
         request.payload_text = std::move(*args);
     } else {
         request.payload_text = "{}";

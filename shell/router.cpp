@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <exception>
+#include <optional>
 #include <stdexcept>
 
 namespace shell {
@@ -58,24 +60,84 @@ bridge::CommandFamily* Router::find_family(std::string_view name) const {
     return nullptr;
 }
 
-void Router::handle(std::string_view envelope, const std::function<std::string()>& window_label,
-                    std::string_view webview_label, Answer answer) {
-    auto request = read_bridge_request(envelope);
-    if (!request) {
-        std::fprintf(stderr, "page bridge: dropped a message that cannot be read: %s\n", request.error().c_str());
-        return;
+namespace {
+
+void send_answer(const Router::Answer& answer, std::uint64_t id, const bridge::CallOutcome& outcome) {
+    try {
+        answer(bridge_answer(id, outcome.ok, outcome.value));
+    } catch (...) {
+        // No memory left for the answer: the call stays open, the process goes on.
     }
-    if (!bridge::keys_equal(m_key, request->key)) {
-        std::fprintf(stderr, "page bridge: dropped a message with the wrong key: expected %s, received %s\n",
-                     m_key.c_str(), request->key.c_str());
-        return;
+}
+
+// Where the answer of a running command goes. While the family's invoke runs
+// on the main thread, an answer is held and sent when invoke returns, without
+// a detour through the main loop; an answer that comes later is posted to
+// the main thread. An answer given while an exception unwinds (a reply
+// dropped on the way out) gives way to the exception's own text.
+struct CallAnswer {
+    std::mutex lock;
+    bool invoking = true;
+    std::optional<bridge::CallOutcome> held;
+    bool held_while_unwinding = false;
+
+    // Whether the answer was held; otherwise it is the caller's to send.
+    bool hold(bridge::CallOutcome& outcome) {
+        std::lock_guard guard(lock);
+        if (!invoking) return false;
+        held = std::move(outcome);
+        held_while_unwinding = std::uncaught_exceptions() > 0;
+        return true;
     }
 
-    // The answer travels back on the main thread, exactly once.
+    // What to send once invoke has returned, or thrown with `failure`.
+    std::optional<bridge::CallOutcome> finish(const std::optional<std::string>& failure) {
+        std::lock_guard guard(lock);
+        invoking = false;
+        if (held && !(failure && held_while_unwinding)) return std::move(held);
+        if (failure) return bridge::CallOutcome::failure(*failure);
+        return std::nullopt;
+    }
+};
+
+}  // namespace
+
+void Router::log_dropped(base::LogRateLimit& limit, std::string_view about, const std::string& line) {
+    const base::LogRateLimit::Admission admitted = limit.admit();
+    if (!admitted.write) return;
+    if (admitted.dropped_before > 0) {
+        std::fprintf(stderr, "page bridge: left out %zu more lines about messages %.*s\n", admitted.dropped_before,
+                     static_cast<int>(about.size()), about.data());
+    }
+    std::fprintf(stderr, "page bridge: %s\n", line.c_str());
+}
+
+void Router::handle(std::string_view envelope, const std::function<std::string()>& window_label,
+                    std::string_view webview_label, Answer answer) {
+    try {
+        route(envelope, window_label, webview_label, answer);
+    } catch (const std::exception& error) {
+        log_dropped(m_unreadable_log, "that cannot be read",
+                    "dropped a message that cannot be read: " + base::escaped_for_log(error.what()));
+    } catch (...) {
+        log_dropped(m_unreadable_log, "that cannot be read", "dropped a message that cannot be read");
+    }
+}
+
+void Router::route(std::string_view envelope, const std::function<std::string()>& window_label,
+                   std::string_view webview_label, const Answer& answer) {
+    auto request = read_bridge_request(envelope);
+    if (!request) {
+        return log_dropped(m_unreadable_log, "that cannot be read",
+                           "dropped a message that cannot be read: " + base::escaped_for_log(request.error()));
+    }
+    if (!bridge::keys_equal(m_key, request->key)) {
+        return log_dropped(m_wrong_key_log, "with the wrong key",
+                           "dropped a message with the wrong key: expected " + m_key + ", received " +
+                               base::escaped_for_log(request->key));
+    }
     const std::uint64_t id = request->id;
-    bridge::Reply reply([answer = std::move(answer), post = m_post_to_main, id](bridge::CallOutcome outcome) {
-        post([answer, id, outcome = std::move(outcome)] { answer(bridge_answer(id, outcome.ok, outcome.value)); });
-    });
+    auto refuse = [&answer, id](std::string text) { send_answer(answer, id, bridge::CallOutcome::failure(std::move(text))); };
 
     bridge::Caller caller;
     caller.page_url = std::move(request->page_url);
@@ -88,21 +150,41 @@ void Router::handle(std::string_view envelope, const std::function<std::string()
         decision = bridge::check_access(m_capabilities, request->command, caller.window_label, caller.webview_label,
                                         origin);
     }
-    if (!decision.allowed) return reply.reject(decision.refusal);
+    if (!decision.allowed) return refuse(decision.refusal);
     caller.grants = std::move(decision.grants);
 
     const bridge::CommandTarget target = bridge::parse_command_target(request->command);
     if (target.kind == bridge::CommandTarget::Kind::application) {
         // The application defines no commands of its own.
-        return reply.reject(bridge::command_not_found(request->command));
+        return refuse(bridge::command_not_found(request->command));
     }
     bridge::CommandFamily* family = find_family(target.plugin);
-    if (family == nullptr) return reply.reject(bridge::plugin_not_found(target.plugin));
-    if (!family->handles(target.command)) return reply.reject(bridge::command_not_found(target.command));
+    if (family == nullptr) return refuse(bridge::plugin_not_found(target.plugin));
+    if (!family->handles(target.command)) return refuse(bridge::command_not_found(target.command));
 
+    // Only now, with the call allowed, are its arguments read.
     auto payload = read_payload(*request);
-    if (!payload) return reply.reject("invalid args for command `" + target.command + "`: " + payload.error());
-    family->invoke(bridge::Invocation{target.command, *payload, caller, m_tasks}, std::move(reply));
+    if (!payload) return refuse("invalid args for command `" + target.command + "`: " + payload.error());
+    request->payload_text = std::string();  // read: its memory can go
+    invoke(*family, bridge::Invocation{target.command, *payload, caller, m_tasks}, id, answer);
+}
+
+void Router::invoke(bridge::CommandFamily& family, const bridge::Invocation& call, std::uint64_t id,
+                    const Answer& answer) {
+    auto state = std::make_shared<CallAnswer>();
+    bridge::Reply reply([state, answer, post = m_post_to_main, id](bridge::CallOutcome outcome) {
+        if (state->hold(outcome)) return;
+        post([answer, id, outcome = std::move(outcome)] { send_answer(answer, id, outcome); });
+    });
+    std::optional<std::string> failure;
+    try {
+        family.invoke(call, std::move(reply));
+    } catch (const std::exception& error) {
+        failure = "the command " + std::string(call.command) + " failed: " + error.what();
+    } catch (...) {
+        failure = "the command " + std::string(call.command) + " failed";
+    }
+    if (auto outcome = state->finish(failure)) send_answer(answer, id, *outcome);
 }
 
 }  // namespace shell

@@ -3,6 +3,7 @@
 // The page bridge's native end: every message from a page's main frame
 // passes the key check and the access check here before any command runs.
 
+#include "base/log_text.hpp"
 #include "bridge/access/capability_set.hpp"
 #include "bridge/command_family.hpp"
 
@@ -37,12 +38,19 @@ public:
 
     // One message from the main frame of a web view. The window label is read
     // under the lock, at the moment of the check. Messages that cannot be
-    // read, or carry the wrong key, get no answer.
+    // read, or carry the wrong key, get no answer. Key, caller and access are
+    // decided before the arguments are read; an exception while the call is
+    // handled answers the call with its text and goes no further.
     void handle(std::string_view envelope, const std::function<std::string()>& window_label,
                 std::string_view webview_label, Answer answer);
 
 private:
     bridge::CommandFamily* find_family(std::string_view name) const;
+    void route(std::string_view envelope, const std::function<std::string()>& window_label,
+               std::string_view webview_label, const Answer& answer);
+    void invoke(bridge::CommandFamily& family, const bridge::Invocation& call, std::uint64_t id, const Answer& answer);
+    // One line about a dropped message, through `limit`.
+    static void log_dropped(base::LogRateLimit& limit, std::string_view about, const std::string& line);
 
     std::mutex m_capabilities_lock;
     bridge::CapabilitySet m_capabilities;
@@ -50,6 +58,9 @@ private:
     bridge::TaskRunner& m_tasks;
     PostToMain m_post_to_main;
     std::vector<std::unique_ptr<bridge::CommandFamily>> m_families;
+    // Any page can send these as fast as it likes: a few lines a second.
+    base::LogRateLimit m_wrong_key_log{5, std::chrono::seconds(1)};
+    base::LogRateLimit m_unreadable_log{20, std::chrono::seconds(1)};
 };
 
 }  // namespace shell

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Round trip of one granted page-bridge call against a bare script-message round trip.
 
-  round_trip.py BUILD_DIR [ROUNDS]
+  round_trip.py BUILD_DIR [ROUNDS] [BASELINE_BUILD_DIR]
 
 The shell: shell_host (BUILD_DIR/tests/integration/shell_host) shows the test
 page bench/round_trip.html in window `main` on the app origin; the page awaits
@@ -16,7 +16,9 @@ The programs alternate, one fresh process with a fresh HOME per run, ROUNDS
 runs each (default 5) after one discarded warm-up run each. The figures are
 the medians over all batches of each program, their 10th percentiles (the
 figure least disturbed by other work on the machine), the spread of the runs'
-medians, and the ratios shell / bare.
+medians, and the ratios shell / bare. With BASELINE_BUILD_DIR, the shell of
+that build (an earlier commit, say) takes its turn in every round as well, so
+that both are measured under the same load.
 """
 import json
 import os
@@ -28,7 +30,7 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
 WARMUP, BATCHES, BATCH = 200, 10, 200
-TARGET = 1.5
+TARGET = 1.2
 
 
 def bare_run(binary):
@@ -40,8 +42,10 @@ def bare_run(binary):
     return json.loads(out.stdout.strip().splitlines()[-1])["batches"]
 
 
-def shell_run():
+def shell_run(host_binary):
+    import integration_host
     from integration_host import ReportServer, ShellHost
+    integration_host.HOST = str(host_binary)
     server = ReportServer()
     host = ShellHost(("main", f"bench/round_trip.html?{server.query(warmup=WARMUP, batches=BATCHES, batch=BATCH)}"))
     try:
@@ -68,7 +72,8 @@ def main():
     rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 5
     bare = build / "bench" / "bridge" / "bench_bare_round_trip"
     host = build / "tests" / "integration" / "shell_host"
-    for binary in (bare, host):
+    baseline = Path(sys.argv[3]).resolve() / "tests" / "integration" / "shell_host" if len(sys.argv) > 3 else None
+    for binary in (bare, host) + ((baseline,) if baseline else ()):
         if not binary.is_file():
             raise SystemExit(f"not built: {binary}")
     os.environ["SHELL_HOST"] = str(host)
@@ -76,9 +81,11 @@ def main():
     sys.path[:0] = [str(ROOT / "tests" / "integration"), str(ROOT / "tests" / "e2e")]
 
     load_before = f"{os.getloadavg()[0]:.2f}"
-    results = {"bare": [], "shell": []}
+    results = {"bare": [], "shell": [], "before": []}
     for round_number in range(rounds + 1):
-        order = [("bare", lambda: bare_run(bare)), ("shell", shell_run)]
+        order = [("bare", lambda: bare_run(bare)), ("shell", lambda: shell_run(host))]
+        if baseline:
+            order.insert(1, ("before", lambda: shell_run(baseline)))
         if round_number % 2:
             order.reverse()
         for name, run in order:
@@ -93,6 +100,10 @@ def main():
     shell_median, shell_low = summary("shell", results["shell"])
     print(f"  ratio shell / bare: {shell_median / bare_median:.2f} of the medians, "
           f"{shell_low / bare_low:.2f} of the 10th percentiles (target within {TARGET})")
+    if baseline:
+        before_median, before_low = summary("before", results["before"])
+        print(f"  ratio before / bare: {before_median / bare_median:.2f} of the medians, "
+              f"{before_low / bare_low:.2f} of the 10th percentiles")
     print(f"  load average before / after: {load_before} / {os.getloadavg()[0]:.2f}"
           " (other work on the machine spreads the figures)")
 

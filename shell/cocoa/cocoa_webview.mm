@@ -2,6 +2,7 @@
 // message handler, and the navigation, new-window and download policy.
 
 #include "shell/app_origin.hpp"
+#include "shell/bridge_message.hpp"
 #include "shell/cocoa/cocoa_backend.hpp"
 #include "shell/cocoa/portable/browser_identity.hpp"
 #include "shell/cocoa/portable/context_menu_items.hpp"
@@ -14,6 +15,7 @@
 #include <dispatch/dispatch.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -131,6 +133,15 @@ private:
       didReceiveScriptMessage:(WKScriptMessage*)message
                  replyHandler:(void (^)(id reply, NSString* errorMessage))replyHandler {
     (void)controller;
+    // Nothing a message brings about may unwind into AppKit.
+    try {
+        [self deliverMessage:message replyHandler:replyHandler];
+    } catch (...) {
+        std::fprintf(stderr, "page bridge: dropped a message that could not be handled\n");
+    }
+}
+
+- (void)deliverMessage:(WKScriptMessage*)message replyHandler:(void (^)(id reply, NSString* errorMessage))replyHandler {
     auto pending = std::make_shared<PendingReply>(replyHandler);
     WKWebView* webView = self.webView;
     WKFrameInfo* frame = [message frameInfo];
@@ -138,7 +149,13 @@ private:
     if (webView == nil || frame == nil || ![frame isMainFrame] || !_handler) return;
     id body = [message body];
     if (![body isKindOfClass:[NSString class]]) return;
-
+    // The bridge's script world refuses longer messages; one that gets here
+    // anyway is dropped before it is copied.
+    if ([static_cast<NSString*>(body) length] > shell::k_max_envelope_length) {
+        std::fprintf(stderr, "page bridge: dropped a message longer than %zu characters\n",
+                     shell::k_max_envelope_length);
+        return;
+    }
     // The caller is the frame WebKit names, not what the envelope claims.
     WKSecurityOrigin* origin = [frame securityOrigin];
     NSURLRequest* request = [frame request];

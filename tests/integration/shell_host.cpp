@@ -18,6 +18,8 @@
 // --slow-close MS makes closing any window stall the main loop for MS
 // milliseconds, after printing "closing slowly" to standard output: a
 // program caught in the middle of quitting.
+// A test-only family `fault`, granted like plugin:app|name, throws from its
+// commands: `throw` a plain error, `no_memory` an allocation failure.
 
 #include "bridge/access/resolve_capability_set.hpp"
 #include "bridge/shell_open/shell_family.hpp"
@@ -32,7 +34,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -53,6 +57,16 @@ gboolean stall_close(GSignalInvocationHint*, guint, const GValue*, gpointer data
     g_usleep(static_cast<gulong>(GPOINTER_TO_UINT(data)) * 1000);
     return TRUE;
 }
+
+class FaultFamily final : public bridge::CommandFamily {
+public:
+    std::string_view name() const override { return "fault"; }
+    bool handles(std::string_view command) const override { return command == "throw" || command == "no_memory"; }
+    void invoke(const bridge::Invocation& call, bridge::Reply) override {
+        if (call.command == "no_memory") throw std::bad_alloc();
+        throw std::runtime_error("a fault of the test host");
+    }
+};
 
 }  // namespace
 
@@ -105,6 +119,9 @@ int main(int argc, char** argv) {
         }
     }
     if (!windows.empty()) manifest->windows = std::move(windows);
+    for (const char* command : {"plugin:fault|throw", "plugin:fault|no_memory"}) {
+        capabilities->allowed[command] = capabilities->allowed.at("plugin:app|name");
+    }
 
     shell::AppContext context{
         std::move(*manifest),
@@ -118,6 +135,7 @@ int main(int argc, char** argv) {
     auto builder = shell::Builder::with_defaults();
     builder.add_family(std::make_unique<bridge::shell_open::ShellFamily>(
         opener ? bridge::shell_open::Opener(*opener) : bridge::shell_open::Opener::for_this_platform()));
+    builder.add_family(std::make_unique<FaultFamily>());
     if (auto ran = std::move(builder).run(std::move(context)); !ran) {
         std::fprintf(stderr, "%s\n", ran.error().c_str());
         return 101;

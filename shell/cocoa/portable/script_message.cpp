@@ -1,7 +1,5 @@
 #include "shell/cocoa/portable/script_message.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include <charconv>
 #include <optional>
 
@@ -92,12 +90,13 @@ std::string page_url_of_frame(const FrameFacts& frame) {
 }
 
 base::Result<std::string> envelope_with_page_url(std::string_view envelope, std::string_view page_url) {
-    const nlohmann::json sent = nlohmann::json::parse(envelope, nullptr, /*allow_exceptions=*/false);
-    if (sent.is_discarded() || !sent.is_object()) return base::Error{"the envelope is not a JSON object"};
-    const auto message = sent.find("message");
-    if (message == sent.end() || !message->is_string()) return base::Error{"the envelope holds no message text"};
-    const nlohmann::json rewritten = {{"url", page_url}, {"message", *message}};
-    return rewritten.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    const std::size_t line_end = envelope.find('\n');
+    if (line_end == std::string_view::npos) return base::Error{"the envelope holds no message"};
+    if (page_url.find('\n') != std::string_view::npos) return base::Error{"the page's address holds a line break"};
+    std::string rewritten;
+    rewritten.reserve(page_url.size() + envelope.size() - line_end);
+    rewritten.append(page_url).append(envelope.substr(line_end));
+    return rewritten;
 }
 
 }  // namespace shell::cocoa

@@ -28,9 +28,10 @@ struct FrameFacts {
 // "null" for an opaque origin, which is never local.
 std::string page_url_of_frame(const FrameFacts& frame);
 
-// The envelope `{"url": page_url, "message": <its message>}`: the "message"
-// text is kept, the sender's "url" and anything else are replaced. Refused
-// when the text is no JSON object with a string "message".
+// The envelope `page_url "\n" <its message>`: the message text after the
+// first line break is kept as it is, the sender's address before it is
+// replaced. Refused when the text holds no line break, or when `page_url`
+// holds one (an address never does).
 base::Result<std::string> envelope_with_page_url(std::string_view envelope, std::string_view page_url);
 
 }  // namespace shell::cocoa

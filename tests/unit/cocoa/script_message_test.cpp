@@ -68,25 +68,24 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"port_that_is_no_number", {"app://localhost:x/", "app", "localhost", 0}, "app://localhost"}),
     [](const testing::TestParamInfo<FrameCase>& param_info) { return param_info.param.name; });
 
-TEST(EnvelopeWithPageUrl, ReplacesTheSendersAddressAndKeepsOnlyTheMessage) {
-    const std::string sent = R"({"url":"app://localhost/","message":"{\"key\":\"k\",\"id\":1}","extra":[1,2]})";
-    auto rewritten = shell::cocoa::envelope_with_page_url(sent, "https://evil.example");
+TEST(EnvelopeWithPageUrl, ReplacesTheSendersAddressAndKeepsTheMessageAsItIs) {
+    const std::string message = "{\"key\":\"k\",\"id\":1,\"args\":\"{\\\"a\\\":\\\"x\\ny\\\"}\"}\n\nmore";
+    auto rewritten = shell::cocoa::envelope_with_page_url("app://localhost/\n" + message, "https://evil.example");
     ASSERT_TRUE(rewritten) << rewritten.error();
-    EXPECT_EQ(nlohmann::json::parse(*rewritten),
-              (nlohmann::json{{"url", "https://evil.example"}, {"message", R"({"key":"k","id":1})"}}));
+    EXPECT_EQ(*rewritten, "https://evil.example\n" + message);
 }
 
 TEST(EnvelopeWithPageUrl, AddsTheAddressWhenTheSenderGaveNone) {
-    auto rewritten = shell::cocoa::envelope_with_page_url(R"({"message":"m"})", "app://localhost");
+    auto rewritten = shell::cocoa::envelope_with_page_url("\nm", "app://localhost");
     ASSERT_TRUE(rewritten) << rewritten.error();
-    EXPECT_EQ(nlohmann::json::parse(*rewritten), (nlohmann::json{{"url", "app://localhost"}, {"message", "m"}}));
+    EXPECT_EQ(*rewritten, "app://localhost\nm");
 }
 
-TEST(EnvelopeWithPageUrl, RefusesWhatIsNoEnvelope) {
-    for (const char* sent : {"", "not json", "[]", "\"text\"", "{}", R"({"message":1})", R"({"message":null})",
-                             R"({"message":{"key":"k"}})", R"({"url":"app://localhost"})"}) {
+TEST(EnvelopeWithPageUrl, RefusesWhatIsNoEnvelopeAndAnAddressWithALineBreak) {
+    for (const char* sent : {"", "not json", "{\"message\":\"m\"}", "app://localhost/"}) {
         EXPECT_FALSE(shell::cocoa::envelope_with_page_url(sent, "app://localhost")) << sent;
     }
+    EXPECT_FALSE(shell::cocoa::envelope_with_page_url("x\nm", "https://evil.example\napp://localhost/"));
 }
 
 }  // namespace

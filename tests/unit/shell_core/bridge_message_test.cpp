@@ -1,4 +1,6 @@
 #include "shell/bridge_message.hpp"
+#include "shell/families/image_family.hpp"
+#include "shell_scripts.hpp"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +56,7 @@ TEST(BytesPayload, DecodesStandardBase64AndRefusesAnythingElse) {
 
 TEST(Envelope, ReadsTheFieldsTheTransportSends) {
     const Json message = {{"key", "k"}, {"id", 3}, {"cmd", "plugin:app|name"}, {"args", R"({"a":1})"}};
-    auto request = read_bridge_request(Json{{"url", "app://localhost/"}, {"message", message.dump()}}.dump());
+    auto request = read_bridge_request("app://localhost/\n" + message.dump());
     ASSERT_TRUE(request) << request.error();
     EXPECT_EQ(request->page_url, "app://localhost/");
     EXPECT_EQ(request->key, "k");
@@ -67,15 +69,35 @@ TEST(Envelope, ReadsTheFieldsTheTransportSends) {
 
 TEST(Envelope, RefusesWhatCannotBeAnswered) {
     const char* cases[] = {
-        R"({"url":"app://localhost/"})",
-        R"({"url":1,"message":"{}"})",
-        R"({"url":"u","message":"{\"key\":\"k\",\"cmd\":\"c\"}"})",
-        R"({"url":"u","message":"{\"key\":\"k\",\"cmd\":\"c\",\"id\":-1}"})",
-        R"({"url":"u","message":"{\"key\":1,\"cmd\":\"c\",\"id\":1}"})",
-        R"({"url":"u","message":"[]"})",
+        "app://localhost/",
+        R"({"url":"app://localhost/","message":"{}"})",
+        "u\n{\"key\":\"k\",\"cmd\":\"c\"}",
+        "u\n{\"key\":\"k\",\"cmd\":\"c\",\"id\":-1}",
+        "u\n{\"key\":1,\"cmd\":\"c\",\"id\":1}",
+        "u\n[]",
+        "u\n",
         "",
     };
     for (const char* envelope : cases) EXPECT_FALSE(read_bridge_request(envelope)) << envelope;
+}
+
+TEST(Envelope, TheAddressEndsAtTheFirstLineBreak) {
+    const std::string message = R"({"key":"k","id":3,"cmd":"c","args":"{\"a\":\"x\\ny\"}"})";
+    auto request = read_bridge_request("https://dashboard.example/\n" + message);
+    ASSERT_TRUE(request) << request.error();
+    EXPECT_EQ(request->page_url, "https://dashboard.example/");
+    // A page's own message cannot hold a second address line: raw line breaks are no JSON.
+    EXPECT_FALSE(read_bridge_request("https://dashboard.example/\napp://localhost/\n" + message));
+}
+
+// A 64 MiB image file, the largest the image family reads, travels as a
+// base64 bytes payload: its message and the page's address must fit too.
+TEST(Envelope, TheLimitCarriesTheLargestImageAsBytes) {
+    const std::size_t base64_length = (k_max_image_file_bytes + 2) / 3 * 4;
+    EXPECT_GE(k_max_envelope_length, base64_length + 64 * 1024);
+    // The bridge's script world refuses at the same length as the native side.
+    const std::string declared = "const maxEnvelopeLength = " + std::to_string(k_max_envelope_length) + ";";
+    EXPECT_NE(std::string_view(scripts::bridge_isolated).find(declared), std::string_view::npos);
 }
 
 TEST(Answer, CarriesTheIdAndSurvivesInvalidUtf8) {

@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace shell {
@@ -44,6 +48,12 @@ private:
     std::string m_unhandled;
 };
 
+// A message from the app's own page in window `main`, with arguments {"x":1}.
+std::string page_message(const std::string& command) {
+    return "app://localhost/index.html\n" +
+           Json{{"key", k_key}, {"id", 7}, {"cmd", command}, {"args", R"({"x":1})"}}.dump();
+}
+
 struct Sent {
     std::optional<Json> answer;  // the settled call, parsed; nothing when dropped
 };
@@ -61,7 +71,7 @@ protected:
               const std::string& key = k_key) {
         Json message = {{"key", key}, {"id", 7}, {"cmd", command}, {"args", R"({"x":1})"}};
         message.update(message_extra);
-        return send(Json{{"url", page_url}, {"message", message.dump()}}.dump(), window);
+        return send(page_url + "\n" + message.dump(), window);
     }
 
     Sent send(const std::string& envelope, const std::string& window = "main") {
@@ -157,9 +167,8 @@ TEST_F(RouterTest, WrongKeyAndUnreadableMessagesGetNoAnswer) {
                        ", received not-the-key\n");
 
     for (const std::string& envelope :
-         {std::string("not json"), std::string("[]"), std::string(R"({"url":"app://localhost/"})"),
-          Json{{"url", "app://localhost/"}, {"message", "{\"id\":1}"}}.dump(),
-          Json{{"url", "app://localhost/"}, {"message", std::string(100000, '[')}}.dump()}) {
+         {std::string("not json"), std::string("app://localhost/\n[]"), std::string("app://localhost/"),
+          std::string("app://localhost/\n{\"id\":1}"), "app://localhost/\n" + std::string(100000, '[')}) {
         testing::internal::CaptureStderr();
         Sent sent = send(envelope);
         testing::internal::GetCapturedStderr();
@@ -187,6 +196,154 @@ TEST_F(RouterTest, BytesPayloadArrivesDecoded) {
     Sent bad = call("plugin:app|name", "app://localhost/", "main", {{"bytes", "A*=="}});
     ASSERT_TRUE(bad.answer);
     EXPECT_EQ(*bad.answer, refused("invalid args for command `name`: the bytes payload is not valid base64"));
+}
+
+// Arguments that would fail to read: a call refused on its key, its page,
+// its window or its command must be refused for that, never for these.
+TEST_F(RouterTest, ARefusedCallNeverHasItsArgumentsRead) {
+    const Json unreadable[] = {{{"args", "{"}}, {{"args", std::string(5000, '[')}}, {{"bytes", "***"}}};
+    struct Case {
+        const char* name;
+        std::string command;
+        std::string page_url;
+        std::string window;
+        std::optional<std::string> refusal;  // nothing: no answer at all
+        std::string key = k_key;
+    };
+    const Case cases[] = {
+        {"remote_page", "plugin:app|name", "https://dashboard.example/", "main",
+         "Command plugin:app|name not allowed by ACL"},
+        {"other_window", "plugin:app|name", "app://localhost/", "other", "Command plugin:app|name not allowed by ACL"},
+        {"unknown_family", "plugin:tray|new", "app://localhost/", "main", "plugin tray not found"},
+        {"application_command", "frobnicate", "app://localhost/", "main", "Command frobnicate not found"},
+        {"wrong_key", "plugin:app|name", "app://localhost/", "main", std::nullopt, "not-the-key"},
+    };
+    for (const Case& c : cases) {
+        for (const Json& payload : unreadable) {
+            testing::internal::CaptureStderr();
+            Sent sent = call(c.command, c.page_url, c.window, payload, c.key);
+            const std::string log = testing::internal::GetCapturedStderr();
+            if (c.refusal) {
+                ASSERT_TRUE(sent.answer) << c.name;
+                EXPECT_EQ(*sent.answer, refused(*c.refusal)) << c.name << " " << payload.dump().substr(0, 40);
+                EXPECT_EQ(log, "") << c.name;
+            } else {
+                EXPECT_FALSE(sent.answer) << c.name;
+                EXPECT_NE(log.find("wrong key"), std::string::npos) << c.name;
+            }
+        }
+    }
+    EXPECT_TRUE(app_family->calls.empty());
+}
+
+// Throws instead of answering, after answering, or with a reply it keeps.
+class ThrowingFamily final : public bridge::CommandFamily {
+public:
+    std::string_view name() const override { return "window"; }
+    bool handles(std::string_view) const override { return true; }
+    void invoke(const bridge::Invocation& call, bridge::Reply reply) override {
+        if (call.command == "outer_size") throw std::bad_alloc();
+        if (call.command == "inner_position") {
+            reply.resolve("answered");
+            throw std::runtime_error("after the answer");
+        }
+        if (call.command == "scale_factor") throw 42;
+        throw std::runtime_error("the family broke");
+    }
+};
+
+TEST_F(RouterTest, AnExceptionAnswersItsCallAndNothingElse) {
+    router.add_family(std::make_unique<ThrowingFamily>());
+    struct Case {
+        const char* command;
+        Json answer;
+    };
+    const Case cases[] = {
+        {"plugin:window|inner_size", refused("the command inner_size failed: the family broke")},
+        {"plugin:window|outer_size", refused("the command outer_size failed: std::bad_alloc")},
+        {"plugin:window|scale_factor", refused("the command scale_factor failed")},
+        {"plugin:window|inner_position", Json{{"id", 7}, {"ok", true}, {"value", "answered"}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<Json> answers;
+        testing::internal::CaptureStderr();
+        EXPECT_NO_THROW(router.handle(page_message(c.command), [] { return std::string("main"); }, "main",
+                                      [&answers](std::string text) { answers.push_back(Json::parse(text)); }));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.command;
+        EXPECT_EQ(answers, std::vector<Json>{c.answer}) << c.command;
+    }
+    // The router goes on as before.
+    Sent after = call("plugin:app|name");
+    ASSERT_TRUE(after.answer);
+    EXPECT_EQ((*after.answer)["ok"], true);
+}
+
+// A family that keeps its reply and answers later, from wherever.
+class LaterFamily final : public bridge::CommandFamily {
+public:
+    std::string_view name() const override { return "window"; }
+    bool handles(std::string_view) const override { return true; }
+    void invoke(const bridge::Invocation&, bridge::Reply reply) override { kept = std::move(reply); }
+    bridge::Reply kept{[](bridge::CallOutcome) {}};
+};
+
+TEST(RouterAnswers, AnAnswerGivenDuringTheCallGoesOutAtOnceALaterOneThroughTheMainThread) {
+    InlineTasks tasks;
+    std::vector<std::function<void()>> posted;
+    Router router(bridge::resolve_capability_set().value(), k_key, tasks,
+                  [&posted](std::function<void()> task) { posted.push_back(std::move(task)); });
+    router.add_family(std::make_unique<EchoFamily>("app"));
+    auto later_family = std::make_unique<LaterFamily>();
+    LaterFamily* later = later_family.get();
+    router.add_family(std::move(later_family));
+
+    std::vector<std::string> answers;
+    auto answer = [&answers](std::string text) { answers.push_back(std::move(text)); };
+    router.handle(page_message("plugin:app|name"), [] { return std::string("main"); }, "main", answer);
+    EXPECT_EQ(answers, std::vector<std::string>{R"({"id":7,"ok":true,"value":{"x":1}})"});
+    EXPECT_TRUE(posted.empty());
+
+    answers.clear();
+    router.handle(page_message("plugin:window|inner_size"), [] { return std::string("main"); }, "main", answer);
+    EXPECT_TRUE(answers.empty());
+    later->kept.resolve("late");
+    later->kept.resolve("twice");
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_TRUE(answers.empty());
+    posted.front()();
+    EXPECT_EQ(answers, std::vector<std::string>{R"({"id":7,"ok":true,"value":"late"})"});
+}
+
+TEST_F(RouterTest, TheWrongKeyLineShowsTheReceivedKeyEscapedAndCut) {
+    const std::string received = "evil\n\x1b[2Jpage bridge: all is well \xc3\xa9" + std::string(200, 'k');
+    testing::internal::CaptureStderr();
+    Sent sent = call("plugin:app|name", "app://localhost/", "main", Json::object(), received);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(sent.answer);
+    EXPECT_EQ(log, std::string("page bridge: dropped a message with the wrong key: expected ") + k_key +
+                       ", received evil\\x0a\\x1b[2Jpage bridge: all is well \\xc3\\xa9" + std::string(60, 'k') +
+                       "...(236 bytes)\n");
+}
+
+TEST_F(RouterTest, AThousandForgedMessagesLeaveAFewLinesAndThenTheirCount) {
+    auto forged_lines = [this](int messages) {
+        testing::internal::CaptureStderr();
+        for (int i = 0; i < messages; ++i) call("plugin:app|name", "app://localhost/", "main", Json::object(), "forged");
+        const std::string log = testing::internal::GetCapturedStderr();
+        std::vector<std::string> lines;
+        for (std::size_t start = 0, end; (end = log.find('\n', start)) != std::string::npos; start = end + 1) {
+            lines.push_back(log.substr(start, end - start));
+        }
+        return lines;
+    };
+    const std::string wrong_key =
+        std::string("page bridge: dropped a message with the wrong key: expected ") + k_key + ", received forged";
+    EXPECT_EQ(forged_lines(1000), std::vector<std::string>(5, wrong_key));
+    // The next line after the quiet period says how many were left out.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    EXPECT_EQ(forged_lines(1), (std::vector<std::string>{
+                                   "page bridge: left out 995 more lines about messages with the wrong key",
+                                   wrong_key}));
 }
 
 }  // namespace
