@@ -60,8 +60,12 @@ WindowSpec window_spec(AppState& state, const manifest::WindowConfig& config) {
                                     std::function<void(std::string)> answer) {
         router->handle(envelope, window_label, label, std::move(answer));
     };
-    // A page's listeners go with the page.
-    webview.on_page_changed = [events = &state.events, label = webview.label] { events->drop_webview(label); };
+    // A page's listeners, objects and channels go with the page.
+    webview.on_page_changed = [&state, label = webview.label] {
+        state.events.drop_webview(label);
+        state.resources.clear(label);
+        state.channels.drop_webview(label);
+    };
     plan.on_window_event = [events = &state.events](const WindowEvent& event) { publish_window_event(*events, event); };
     return plan;
 }

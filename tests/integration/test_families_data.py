@@ -272,6 +272,23 @@ class FamiliesTest(unittest.TestCase):
         third = self.value("plugin:image|new", {"rgba": [0, 0, 0, 0], "width": 1, "height": 1})
         self.assertNotIn(third, (first, second), "a closed number was handed out again")
 
+    def test_a_new_page_starts_without_the_old_pages_resources(self):
+        kept = self.value("plugin:image|new", {"rgba": [1, 2, 3, 4], "width": 1, "height": 1})
+        also = self.value("plugin:image|new", {"rgba": [5, 6, 7, 8], "width": 1, "height": 1})
+        self.server.rounds.put({"reload": True})
+        try:
+            self.server.ready.get(timeout=30)
+        except queue.Empty:
+            raise AssertionError("the reloaded page never became ready") from None
+        self.check_table([
+            ("plugin:image|rgba", {"rid": kept}, False, f"resource id {kept} not found"),
+            ("plugin:image|size", {"rid": also}, False, f"resource id {also} not found"),
+            ("plugin:resources|close", {"rid": kept}, False, f"resource id {kept} not found"),
+        ])
+        fresh = self.value("plugin:image|new", {"rgba": [9, 9, 9, 9], "width": 1, "height": 1})
+        self.assertNotIn(fresh, (kept, also), "the new page was handed an old page's number")
+        self.assertEqual(self.value("plugin:image|rgba", {"rid": fresh}), [9, 9, 9, 9])
+
 
 if __name__ == "__main__":
     unittest.main()
