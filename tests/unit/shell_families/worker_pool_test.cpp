@@ -12,6 +12,7 @@
 #include <future>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 namespace shell {
 namespace {
@@ -19,13 +20,20 @@ namespace {
 using namespace std::chrono_literals;
 
 // A task that holds its worker until released, and says when it has started.
+// Released at the latest when it goes, so a failed check cannot leave the
+// pool waiting for its worker forever.
 struct Blocker {
     std::promise<void> started;
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
+    bool opened = false;
 
+    ~Blocker() { open(); }
+    void open() {
+        if (!std::exchange(opened, true)) release.set_value();
+    }
     std::function<void()> task() {
-        return [this] {
+        return [this, released = released] {
             started.set_value();
             released.wait();
         };
@@ -48,7 +56,7 @@ TEST(WorkerPool, AFullQueueRefusesWithAClearTextAndRunsWhatItTook) {
     EXPECT_EQ(refused.error(), "too many commands are waiting for a worker (256); try again when some have answered");
 
     std::promise<void> last_ran;
-    blocker.release.set_value();
+    blocker.open();
     // Room again once the queue drains; this one runs after all the others.
     for (int attempt = 0; attempt < 3000; ++attempt) {
         if (pool.try_run_in_background([&last_ran] { last_ran.set_value(); })) break;
