@@ -88,6 +88,8 @@ void Builder::add_family(std::unique_ptr<bridge::CommandFamily> family) {
     m_added_families.push_back(std::move(family));
 }
 
+void Builder::add_channel_family(MakeChannelFamily make) { m_channel_families.push_back(std::move(make)); }
+
 base::Result<void> Builder::run(AppContext context) && {
     // Kept until the process ends: the run loop and the windows refer to it.
     auto* state = new AppState{std::move(context)};
@@ -110,6 +112,7 @@ base::Result<void> Builder::run(AppContext context) && {
         state->router->add_family(std::move(family));
     }
     for (auto& family : m_added_families) state->router->add_family(std::move(family));
+    for (auto& make : m_channel_families) state->router->add_family(make(state->channels));
     if (auto ready = state->router->initialize_families(app.manifest.plugins); !ready) {
         return base::Error{"error while running the application: " + ready.error()};
     }

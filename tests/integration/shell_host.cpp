@@ -3,7 +3,7 @@
 // the test.
 //
 //   shell_host [--window LABEL=URL]... [--window-json DEFINITION]... [--grant-window LABEL]...
-//              [--plugins JSON] [--opener PATH]
+//              [--plugins JSON] [--opener PATH] [--channel-probe]
 //
 // URL is a content address: a path of the test pages ("index.html") or an
 // absolute address. Without --window, one window `main` shows index.html.
@@ -15,6 +15,9 @@
 // The shell family is added as the app adds it, with the platform's opener;
 // --opener PATH makes it start the program PATH instead (absolute), which is
 // handed the address alone, or `address -a APPLICATION` for a named one.
+// --channel-probe adds plugin:channel_probe|open, granted to local pages in
+// every window: it makes a channel for the calling page, queues the caller's
+// web-view label on it and answers the channel's id.
 
 #include "bridge/access/resolve_capability_set.hpp"
 #include "bridge/shell_open/shell_family.hpp"
@@ -36,10 +39,28 @@ namespace {
 [[noreturn]] void usage(const char* why) {
     std::fprintf(stderr,
                  "shell_host: %s\nusage: shell_host [--window LABEL=URL]... [--window-json DEFINITION]... [--grant-window LABEL]... "
-                 "[--plugins JSON] [--opener PATH]\n",
+                 "[--plugins JSON] [--opener PATH] [--channel-probe]\n",
                  why);
     std::exit(2);
 }
+
+// A family that hands data to its page through a channel, as a plugin would.
+class ChannelProbe final : public bridge::CommandFamily {
+public:
+    explicit ChannelProbe(bridge::ChannelRegistry& channels) : m_channels(channels) {}
+    std::string_view name() const override { return "channel_probe"; }
+    bool handles(std::string_view command) const override { return command == "open"; }
+    void invoke(const bridge::Invocation& call, bridge::Reply reply) override {
+        const std::uint64_t id = m_channels.create(call.caller.webview_label);
+        if (auto pushed = m_channels.push(id, nlohmann::json(call.caller.webview_label)); !pushed) {
+            return reply.reject(pushed.error());
+        }
+        reply.resolve(id);
+    }
+
+private:
+    bridge::ChannelRegistry& m_channels;
+};
 
 }  // namespace
 
@@ -53,6 +74,7 @@ int main(int argc, char** argv) {
     manifest->identifier = "com.qelt.orvane.shellhost.p" + std::to_string(getpid());
     std::vector<manifest::WindowConfig> windows;
     std::optional<std::string> opener;
+    bool channel_probe = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--window" && i + 1 < argc) {
@@ -82,6 +104,10 @@ int main(int argc, char** argv) {
         } else if (arg == "--opener" && i + 1 < argc) {
             opener = argv[++i];
             if (!opener->starts_with('/')) usage("--opener takes an absolute path");
+        } else if (arg == "--channel-probe") {
+            channel_probe = true;
+            capabilities->allowed["plugin:channel_probe|open"] = {
+                bridge::CommandGrant{bridge::GrantContext::local(), {"*"}, {}, std::nullopt}};
         } else {
             usage("unknown argument");
         }
@@ -100,6 +126,10 @@ int main(int argc, char** argv) {
     auto builder = shell::Builder::with_defaults();
     builder.add_family(std::make_unique<bridge::shell_open::ShellFamily>(
         opener ? bridge::shell_open::Opener(*opener) : bridge::shell_open::Opener::for_this_platform()));
+    if (channel_probe) {
+        builder.add_channel_family(
+            [](bridge::ChannelRegistry& channels) { return std::make_unique<ChannelProbe>(channels); });
+    }
     if (auto ran = std::move(builder).run(std::move(context)); !ran) {
         std::fprintf(stderr, "%s\n", ran.error().c_str());
         return 101;
