@@ -61,6 +61,12 @@ class TaskRunner {
 public:
     virtual ~TaskRunner() = default;
     virtual void run_in_background(std::function<void()> task) = 0;
+    // The same, or why the task cannot run (the queue is full, no thread
+    // starts): the task is then dropped unrun and the caller answers its call.
+    virtual base::Result<void> try_run_in_background(std::function<void()> task) {
+        run_in_background(std::move(task));
+        return {};
+    }
 };
 
 struct Invocation {

@@ -60,8 +60,12 @@ WindowSpec window_spec(AppState& state, const manifest::WindowConfig& config) {
                                     std::function<void(std::string)> answer) {
         router->handle(envelope, window_label, label, std::move(answer));
     };
-    // A page's listeners go with the page.
-    webview.on_page_changed = [events = &state.events, label = webview.label] { events->drop_webview(label); };
+    // A page's listeners, objects and channels go with the page.
+    webview.on_page_changed = [&state, label = webview.label] {
+        state.events.drop_webview(label);
+        state.resources.clear(label);
+        state.channels.drop_webview(label);
+    };
     plan.on_window_event = [events = &state.events](const WindowEvent& event) { publish_window_event(*events, event); };
     return plan;
 }
@@ -83,6 +87,8 @@ Builder Builder::with_defaults() { return Builder(); }
 void Builder::add_family(std::unique_ptr<bridge::CommandFamily> family) {
     m_added_families.push_back(std::move(family));
 }
+
+void Builder::add_channel_family(MakeChannelFamily make) { m_channel_families.push_back(std::move(make)); }
 
 base::Result<void> Builder::run(AppContext context) && {
     // Kept until the process ends: the run loop and the windows refer to it.
@@ -106,6 +112,7 @@ base::Result<void> Builder::run(AppContext context) && {
         state->router->add_family(std::move(family));
     }
     for (auto& family : m_added_families) state->router->add_family(std::move(family));
+    for (auto& make : m_channel_families) state->router->add_family(make(state->channels));
     if (auto ready = state->router->initialize_families(app.manifest.plugins); !ready) {
         return base::Error{"error while running the application: " + ready.error()};
     }

@@ -1,5 +1,7 @@
 #include "bridge/access/channel_registry.hpp"
 
+#include <iterator>
+#include <random>
 #include <string>
 
 namespace bridge {
@@ -16,11 +18,19 @@ std::size_t message_size(const ChannelMessage& message) {
 
 std::string channel_not_found(std::uint64_t id) { return "channel " + std::to_string(id) + " not found"; }
 
-std::uint64_t ChannelRegistry::create() {
+std::uint64_t ChannelRegistry::create(std::string_view webview_label) {
+    // Not guessable, so that a page cannot aim at another page's channel even
+    // where the owner check would not stop it. Numbers of 53 bits and less
+    // survive a page's number type; 0 is left out.
+    static constexpr std::uint64_t k_id_mask = (std::uint64_t{1} << 53) - 1;
+    std::random_device source;
+    Channel channel;
+    channel.webview = std::string(webview_label);
     std::lock_guard lock(m_mutex);
-    std::uint64_t id = m_next_id++;
-    m_channels.emplace(id, Channel{});
-    return id;
+    for (;;) {
+        const std::uint64_t id = ((std::uint64_t{source()} << 32) | source()) & k_id_mask;
+        if (id != 0 && m_channels.try_emplace(id, std::move(channel)).second) return id;
+    }
 }
 
 base::Result<void> ChannelRegistry::push(std::uint64_t id, ChannelMessage message) {
@@ -39,10 +49,10 @@ base::Result<void> ChannelRegistry::push(std::uint64_t id, ChannelMessage messag
     return {};
 }
 
-base::Result<ChannelFetch> ChannelRegistry::fetch(std::uint64_t id) {
+base::Result<ChannelFetch> ChannelRegistry::fetch(std::uint64_t id, std::string_view webview_label) {
     std::lock_guard lock(m_mutex);
     auto it = m_channels.find(id);
-    if (it == m_channels.end()) return base::make_error(channel_not_found(id));
+    if (it == m_channels.end() || it->second.webview != webview_label) return base::make_error(channel_not_found(id));
     Channel& channel = it->second;
     ChannelFetch out;
     out.messages.reserve(channel.queue.size());
@@ -60,6 +70,16 @@ base::Result<void> ChannelRegistry::close(std::uint64_t id) {
     if (it == m_channels.end()) return base::make_error(channel_not_found(id));
     it->second.closed = true;
     return {};
+}
+
+void ChannelRegistry::drop_webview(std::string_view webview_label) {
+    std::map<std::uint64_t, Channel> dropped;  // released outside the lock
+    std::lock_guard lock(m_mutex);
+    for (auto it = m_channels.begin(); it != m_channels.end();) {
+        auto next = std::next(it);
+        if (it->second.webview == webview_label) dropped.insert(m_channels.extract(it));
+        it = next;
+    }
 }
 
 std::size_t ChannelRegistry::size() const {

@@ -2,7 +2,9 @@
 
 // Channels carry data from a native command to its page in pieces: the
 // command creates a channel and pushes to it; the page collects the queue
-// with the channel-data command. Safe to use from any thread.
+// with the channel-data command. A channel belongs to the web view and page
+// that the command was called from: its id is random, only that web view can
+// fetch it, and it goes when that page goes. Safe to use from any thread.
 
 #include "base/result.hpp"
 
@@ -14,6 +16,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -37,24 +40,33 @@ class ChannelRegistry {
 public:
     explicit ChannelRegistry(ChannelLimits limits = {}) : m_limits(limits) {}
 
-    // A fresh id, never handed out before by this registry.
-    std::uint64_t create();
+    // A random id, unlike that of any channel held now, for the page that
+    // the web view `webview_label` shows. Ids stay below 2^53, so that pages
+    // read them exactly as numbers.
+    std::uint64_t create(std::string_view webview_label);
 
     // Fails for an unknown or closed channel, or when the message would take
     // the channel over its limits.
     base::Result<void> push(std::uint64_t id, ChannelMessage message);
 
-    // Takes everything queued. Once a closed channel has been fetched, it is
-    // gone and later fetches fail with "channel {id} not found".
-    base::Result<ChannelFetch> fetch(std::uint64_t id);
+    // Takes everything queued, for the web view that owns the channel. Once a
+    // closed channel has been fetched, it is gone and later fetches fail with
+    // "channel {id} not found"; so does a fetch from any other web view, which
+    // learns nothing of the channel.
+    base::Result<ChannelFetch> fetch(std::uint64_t id, std::string_view webview_label);
 
     // No more pushes; queued data can still be fetched once.
     base::Result<void> close(std::uint64_t id);
+
+    // The web view's page has gone (another page was committed, or the web
+    // view went away): its channels go with it, and pushes to them fail.
+    void drop_webview(std::string_view webview_label);
 
     std::size_t size() const;  // channels currently open or holding data
 
 private:
     struct Channel {
+        std::string webview;  // the owner
         std::deque<ChannelMessage> queue;
         std::size_t bytes = 0;
         bool closed = false;
@@ -62,7 +74,6 @@ private:
 
     ChannelLimits m_limits;
     mutable std::mutex m_mutex;
-    std::uint64_t m_next_id = 1;
     std::map<std::uint64_t, Channel> m_channels;
 };
 

@@ -2,12 +2,15 @@
 
 // Hands an address to the system's opener, either for the user's default
 // application (detached: the opener outlives nothing of ours) or for a named
-// application (waited for, so its exit status can be reported).
+// application. Through an opener that takes the application's name (`-a`),
+// the opener is waited for, so its exit status can be reported; through the
+// application table, the program is the application itself and is started
+// detached, like the default opener.
 //
 // Every failure reads "Scoped shell IO error: {}", with the operating system's
 // error text when the program could not be started, or
-// "Launcher {command line} failed with {status}" when a named-application
-// launch ended with anything but status 0.
+// "Launcher {command line} failed with {status}" when a waited-for launch
+// ended with anything but status 0.
 
 #include "base/result.hpp"
 
@@ -40,7 +43,8 @@ public:
     // answers once it has started, without waiting for it.
     base::Result<void> open_detached(std::string_view address) const;
 
-    // Runs the opener for `application` and waits: status 0 is success.
+    // Runs the opener for `application` and waits (status 0 is success), or
+    // with an application table starts the application's program detached.
     base::Result<void> open_with(std::string_view address, std::string_view application) const;
 
     const std::string& program() const { return m_program; }

@@ -41,7 +41,7 @@ void ShellFamily::invoke(const bridge::Invocation& call, bridge::Reply reply) {
     // The task outlives this call: it keeps its own copies. A task that never
     // runs drops the reply, which still answers the page.
     auto pending = std::make_shared<bridge::Reply>(std::move(reply));
-    call.tasks.run_in_background(
+    auto queued = call.tasks.try_run_in_background(
         [payload = call.payload, validator = m_validator, opener = m_opener, pending]() {
             auto opened = run_open_command(payload, *validator, *opener);
             if (opened) {
@@ -50,6 +50,7 @@ void ShellFamily::invoke(const bridge::Invocation& call, bridge::Reply reply) {
                 pending->reject(opened.error());
             }
         });
+    if (!queued) pending->reject(queued.error());
 }
 
 }  // namespace bridge::shell_open

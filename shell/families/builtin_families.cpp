@@ -23,7 +23,8 @@ std::unique_ptr<bridge::CommandFamily> make_channel_family(bridge::ChannelRegist
         bridge::CommandArgs args(call.command, call.payload);
         auto id = args.unsigned_integer("channel");
         if (!id) return base::Error{id.error()};
-        auto fetched = channels.fetch(*id);
+        // Only the web view whose page made the channel gets its data.
+        auto fetched = channels.fetch(*id, call.caller.webview_label);
         if (!fetched) return base::Error{fetched.error()};
         bridge::Json messages = bridge::Json::array();
         for (auto& message : fetched->messages) {

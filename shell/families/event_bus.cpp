@@ -66,16 +66,27 @@ bool is_shell_event_name(std::string_view name) {
     return name.starts_with("window:") || name.starts_with("app:") || name.starts_with("menu:");
 }
 
-std::string event_delivery_script(CallbackId handler, std::string_view event, ListenerId id,
-                                  const bridge::Json& payload) {
-    const bridge::Json message{{"event", event}, {"id", id}, {"payload", payload}};
-    // ASCII only, so that no character of the payload can end the script's text early.
+std::string serialise_event_payload(const bridge::Json& payload) {
+    return payload.dump(-1, ' ', /*ensure_ascii=*/true, bridge::Json::error_handler_t::replace);
+}
+
+std::string event_delivery_script_of_text(CallbackId handler, std::string_view event, ListenerId id,
+                                          std::string_view payload_text) {
+    // The message {"event", "id", "payload"} written out by hand around the
+    // payload's text, keys in the order the JSON writer puts them.
     std::string script = "(";
     script.append(scripts::run_callback);
     script.append(")(").append(std::to_string(handler)).append(", ");
-    script.append(message.dump(-1, ' ', /*ensure_ascii=*/true, bridge::Json::error_handler_t::replace));
-    script.append(");");
+    script.append("{\"event\":").append(serialise_event_payload(bridge::Json(event)));
+    script.append(",\"id\":").append(std::to_string(id));
+    script.append(",\"payload\":").append(payload_text);
+    script.append("});");
     return script;
+}
+
+std::string event_delivery_script(CallbackId handler, std::string_view event, ListenerId id,
+                                  const bridge::Json& payload) {
+    return event_delivery_script_of_text(handler, event, id, serialise_event_payload(payload));
 }
 
 base::Result<ListenerId> EventBus::listen(std::string_view webview_label, std::string event, EventTarget target,
@@ -114,8 +125,12 @@ std::size_t EventBus::deliver_matching(const EventTarget& target, std::string_vi
     for (const Listener& listener : m_listeners) {
         if (listener.event == event && reaches(target, listener.target)) chosen.push_back(listener);
     }
+    if (chosen.empty()) return 0;
+    // Once, however many listeners: a large payload costs its size, not its
+    // size times the listeners, in serialising.
+    const std::string payload_text = m_serialise(payload);
     for (const Listener& listener : chosen) {
-        m_deliver(listener.webview, event_delivery_script(listener.handler, event, listener.id, payload));
+        m_deliver(listener.webview, event_delivery_script_of_text(listener.handler, event, listener.id, payload_text));
     }
     return chosen.size();
 }

@@ -60,6 +60,14 @@ inline constexpr std::size_t k_max_listeners_per_webview = 4096;
 std::string event_delivery_script(CallbackId handler, std::string_view event, ListenerId id,
                                   const bridge::Json& payload);
 
+// A payload as the delivery script writes it: JSON in ASCII only, so that no
+// character of it can end the script's text early.
+std::string serialise_event_payload(const bridge::Json& payload);
+
+// The same script, from a payload serialised once for every listener.
+std::string event_delivery_script_of_text(CallbackId handler, std::string_view event, ListenerId id,
+                                          std::string_view payload_text);
+
 // Main thread only: listeners are added by commands and events are emitted
 // by commands and by the backend's window events, all on the main thread.
 class EventBus {
@@ -67,7 +75,12 @@ public:
     // Runs a script in the page that the web view shows now.
     using Deliver = std::function<void(std::string_view webview_label, std::string script)>;
 
-    explicit EventBus(Deliver deliver) : m_deliver(std::move(deliver)) {}
+    // Turns a payload into its script text; one emit calls it at most once,
+    // whatever the number of listeners.
+    using Serialise = std::function<std::string(const bridge::Json& payload)>;
+
+    explicit EventBus(Deliver deliver, Serialise serialise = serialise_event_payload)
+        : m_deliver(std::move(deliver)), m_serialise(std::move(serialise)) {}
 
     // The listener of the web view's page; refused when its table is full.
     base::Result<ListenerId> listen(std::string_view webview_label, std::string event, EventTarget target,
@@ -98,6 +111,7 @@ private:
     std::size_t deliver_matching(const EventTarget& target, std::string_view event, const bridge::Json& payload);
 
     Deliver m_deliver;
+    Serialise m_serialise;
     std::vector<Listener> m_listeners;  // in the order they were added, which is the order of delivery
     ListenerId m_next_id = 1;
 };

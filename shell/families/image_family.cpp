@@ -44,8 +44,9 @@ base::Result<std::vector<std::uint8_t>> read_byte_array(const CommandArgs& args,
     return bytes;
 }
 
-base::Result<Json> add_image(ResourceRegistry& resources, const std::string& webview, RgbaImage image) {
-    auto id = resources.add(webview, std::make_shared<ImageResource>(std::move(image)));
+base::Result<Json> add_image(ResourceRegistry& resources, const std::string& webview, PageNumber page,
+                             RgbaImage image) {
+    auto id = resources.add_for_page(webview, page, std::make_shared<ImageResource>(std::move(image)));
     if (!id) return base::Error{id.error()};
     return Json(*id);
 }
@@ -73,14 +74,18 @@ base::Result<Json> new_image(ResourceRegistry& resources, const bridge::Invocati
                            " x " + std::to_string(*height) + " image needs " + std::to_string(needed) +
                            " (width * height * 4)"};
     }
-    return add_image(resources, call.caller.webview_label,
+    return add_image(resources, call.caller.webview_label, resources.current_page(call.caller.webview_label),
                      RgbaImage{static_cast<std::uint32_t>(*width), static_cast<std::uint32_t>(*height), std::move(*rgba)});
 }
 
 // The whole file, or why it cannot be had.
 base::Result<std::vector<std::uint8_t>> read_image_file(const std::string& path) {
     auto failed = [&](const std::string& why) { return base::Error{"cannot read image file " + path + ": " + why}; };
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    // Judged by the open descriptor, so nothing can swap the file between the
+    // check and the read. Without blocking, a fifo cannot hold the open up;
+    // a terminal named here must not become ours. A symbolic link is judged
+    // by what it leads to, as the path it names could be given directly.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return failed(std::strerror(errno));
     struct Closer {
         int fd;
@@ -113,14 +118,17 @@ void decode_in_background(ResourceRegistry& resources, const bridge::Invocation&
                           std::function<base::Result<RgbaImage>()> decode) {
     // A task is copyable; the reply it settles is not.
     auto settle = std::make_shared<bridge::Reply>(std::move(reply));
-    call.tasks.run_in_background(
-        [&resources, webview = call.caller.webview_label, settle, decode = std::move(decode)] {
+    auto queued = call.tasks.try_run_in_background(
+        [&resources, webview = call.caller.webview_label, page = resources.current_page(call.caller.webview_label),
+         settle, decode = std::move(decode)] {
             auto image = decode();
             if (!image) return settle->reject(image.error());
-            auto id = add_image(resources, webview, std::move(*image));
+            // Kept only if the page that asked still shows.
+            auto id = add_image(resources, webview, page, std::move(*image));
             if (!id) return settle->reject(id.error());
             settle->resolve(std::move(*id));
         });
+    if (!queued) settle->reject(queued.error());
 }
 
 void from_bytes(ResourceRegistry& resources, const bridge::Invocation& call, bridge::Reply reply) {

@@ -15,6 +15,7 @@ public:
     explicit ImageResource(RgbaImage image) : m_image(std::move(image)) {}
 
     const RgbaImage& image() const { return m_image; }
+    std::size_t held_bytes() const override { return m_image.pixels.size(); }
 
 private:
     const RgbaImage m_image;

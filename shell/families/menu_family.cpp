@@ -6,6 +6,7 @@
 #include "shell/families/menu_resources.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <limits>
 #include <map>
@@ -33,6 +34,17 @@ using bridge::Json;
 using NodePtr = std::shared_ptr<MenuNode>;
 
 std::string in_quotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// The backend rounds a pop-up point to an integer and adds the web view's
+// place in its window: half the integer range leaves room for that sum, and
+// no screen comes near it.
+constexpr double k_max_popup_coordinate = 1073741824.0;
+
+bool within_popup_range(double value) { return std::isfinite(value) && std::fabs(value) <= k_max_popup_coordinate; }
+
+std::string popup_point_out_of_range() {
+    return "invalid value: `x` and `y` must be finite numbers from -1073741824 to 1073741824";
+}
 
 std::string with_article(std::string_view noun) {
     const bool vowel = !noun.empty() && std::string_view("AEIOUaeiou").find(noun.front()) != std::string_view::npos;
@@ -471,6 +483,9 @@ private:
             const auto y = point.find("y");
             if (x == point.end() || y == point.end() || !x->is_number() || !y->is_number()) return refuse(point);
             at = MenuPoint{x->get<double>(), y->get<double>()};
+            if (!within_popup_range(at->x) || !within_popup_range(at->y)) {
+                return base::Error{bridge::invalid_args("at", call.command, popup_point_out_of_range())};
+            }
         }
         auto shown = m_menus.popup_menu(*window, to_submenu(**node, chosen_for(call.caller.webview_label)), at);
         if (!shown) return base::Error{shown.error()};

@@ -69,16 +69,25 @@ std::string join(const std::vector<std::string>& parts) {
 }
 
 std::string resolve(const std::vector<std::string>& parts, std::string_view cwd) {
-    std::string combined;
+    // Only the parts from the last absolute one on count. They are found
+    // first and appended after, so the work stays linear in the input.
+    std::size_t first = 0;
     bool absolute = false;
-    for (auto it = parts.rbegin(); it != parts.rend() && !absolute; ++it) {
-        if (it->empty()) continue;
-        combined = *it + k_separator + combined;
-        absolute = is_absolute(*it);
+    for (std::size_t i = parts.size(); i-- > 0;) {
+        if (is_absolute(parts[i])) {
+            first = i;
+            absolute = true;
+            break;
+        }
     }
+    std::string combined;
     if (!absolute) {
-        combined = std::string(cwd) + k_separator + combined;
+        combined.append(cwd).push_back(k_separator);
         absolute = is_absolute(cwd);
+    }
+    for (std::size_t i = first; i < parts.size(); ++i) {
+        if (parts[i].empty()) continue;
+        combined.append(parts[i]).push_back(k_separator);
     }
     std::string folded = glue(fold(combined, absolute));
     if (absolute) return "/" + folded;

@@ -3,7 +3,7 @@
 // the test.
 //
 //   shell_host [--window LABEL=URL]... [--window-json DEFINITION]... [--grant-window LABEL]...
-//              [--plugins JSON] [--opener PATH]
+//              [--plugins JSON] [--opener PATH] [--channel-probe]
 //
 // URL is a content address: a path of the test pages ("index.html") or an
 // absolute address. Without --window, one window `main` shows index.html.
@@ -20,6 +20,9 @@
 // program caught in the middle of quitting.
 // A test-only family `fault`, granted like plugin:app|name, throws from its
 // commands: `throw` a plain error, `no_memory` an allocation failure.
+// --channel-probe adds plugin:channel_probe|open, granted to local pages in
+// every window: it makes a channel for the calling page, queues the caller's
+// web-view label on it and answers the channel's id.
 
 #include "bridge/access/resolve_capability_set.hpp"
 #include "bridge/shell_open/shell_family.hpp"
@@ -45,7 +48,7 @@ namespace {
 [[noreturn]] void usage(const char* why) {
     std::fprintf(stderr,
                  "shell_host: %s\nusage: shell_host [--window LABEL=URL]... [--window-json DEFINITION]... [--grant-window LABEL]... "
-                 "[--plugins JSON] [--opener PATH] [--slow-close MS]\n",
+                 "[--plugins JSON] [--opener PATH] [--slow-close MS] [--channel-probe]\n",
                  why);
     std::exit(2);
 }
@@ -68,6 +71,24 @@ public:
     }
 };
 
+// A family that hands data to its page through a channel, as a plugin would.
+class ChannelProbe final : public bridge::CommandFamily {
+public:
+    explicit ChannelProbe(bridge::ChannelRegistry& channels) : m_channels(channels) {}
+    std::string_view name() const override { return "channel_probe"; }
+    bool handles(std::string_view command) const override { return command == "open"; }
+    void invoke(const bridge::Invocation& call, bridge::Reply reply) override {
+        const std::uint64_t id = m_channels.create(call.caller.webview_label);
+        if (auto pushed = m_channels.push(id, nlohmann::json(call.caller.webview_label)); !pushed) {
+            return reply.reject(pushed.error());
+        }
+        reply.resolve(id);
+    }
+
+private:
+    bridge::ChannelRegistry& m_channels;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -80,6 +101,7 @@ int main(int argc, char** argv) {
     manifest->identifier = "com.qelt.orvane.shellhost.p" + std::to_string(getpid());
     std::vector<manifest::WindowConfig> windows;
     std::optional<std::string> opener;
+    bool channel_probe = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--window" && i + 1 < argc) {
@@ -114,6 +136,10 @@ int main(int argc, char** argv) {
             g_type_class_ref(GTK_TYPE_WIDGET);
             g_signal_add_emission_hook(g_signal_lookup("delete-event", GTK_TYPE_WIDGET), 0, stall_close,
                                        GUINT_TO_POINTER(static_cast<guint>(stall_ms)), nullptr);
+        } else if (arg == "--channel-probe") {
+            channel_probe = true;
+            capabilities->allowed["plugin:channel_probe|open"] = {
+                bridge::CommandGrant{bridge::GrantContext::local(), {"*"}, {}, std::nullopt}};
         } else {
             usage("unknown argument");
         }
@@ -136,6 +162,10 @@ int main(int argc, char** argv) {
     builder.add_family(std::make_unique<bridge::shell_open::ShellFamily>(
         opener ? bridge::shell_open::Opener(*opener) : bridge::shell_open::Opener::for_this_platform()));
     builder.add_family(std::make_unique<FaultFamily>());
+    if (channel_probe) {
+        builder.add_channel_family(
+            [](bridge::ChannelRegistry& channels) { return std::make_unique<ChannelProbe>(channels); });
+    }
     if (auto ran = std::move(builder).run(std::move(context)); !ran) {
         std::fprintf(stderr, "%s\n", ran.error().c_str());
         return 101;

@@ -272,6 +272,89 @@ class FamiliesTest(unittest.TestCase):
         third = self.value("plugin:image|new", {"rgba": [0, 0, 0, 0], "width": 1, "height": 1})
         self.assertNotIn(third, (first, second), "a closed number was handed out again")
 
+    def test_a_new_page_starts_without_the_old_pages_resources(self):
+        kept = self.value("plugin:image|new", {"rgba": [1, 2, 3, 4], "width": 1, "height": 1})
+        also = self.value("plugin:image|new", {"rgba": [5, 6, 7, 8], "width": 1, "height": 1})
+        self.server.rounds.put({"reload": True})
+        try:
+            self.server.ready.get(timeout=30)
+        except queue.Empty:
+            raise AssertionError("the reloaded page never became ready") from None
+        self.check_table([
+            ("plugin:image|rgba", {"rid": kept}, False, f"resource id {kept} not found"),
+            ("plugin:image|size", {"rid": also}, False, f"resource id {also} not found"),
+            ("plugin:resources|close", {"rid": kept}, False, f"resource id {kept} not found"),
+        ])
+        fresh = self.value("plugin:image|new", {"rgba": [9, 9, 9, 9], "width": 1, "height": 1})
+        self.assertNotIn(fresh, (kept, also), "the new page was handed an old page's number")
+        self.assertEqual(self.value("plugin:image|rgba", {"rid": fresh}), [9, 9, 9, 9])
+
+
+class ChannelOwnershipTest(unittest.TestCase):
+    """Channel data from the real shell: two windows' pages, one channel-making
+    family (the host's probe), and fetches from the page that made the channel,
+    from the other window's page and from the next page of the same web view."""
+
+    def setUp(self):
+        self.servers = {"main": _Server(), "second": _Server()}
+        self.rounds = 0
+        self.stderr = tempfile.TemporaryFile(mode="w+")
+        args = [HOST, "--channel-probe"]
+        for label, server in self.servers.items():
+            args += ["--window", f"{label}={PAGE}?port={server.port}"]
+        self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=self.stderr)
+        for label in self.servers:
+            self.wait_ready(label)
+
+    def tearDown(self):
+        if self.process.poll() is None:
+            self.process.kill()
+        self.process.wait()
+        for server in self.servers.values():
+            server.close()
+
+    def wait_ready(self, label):
+        try:
+            self.servers[label].ready.get(timeout=30)
+        except queue.Empty:
+            self.stderr.seek(0)
+            raise AssertionError(f"the page of {label} never became ready: {self.stderr.read()}") from None
+
+    def call(self, label, cmd, args):
+        self.rounds += 1
+        server = self.servers[label]
+        server.rounds.put({"round": self.rounds, "calls": [{"cmd": cmd, "args": args}]})
+        try:
+            done = server.done.get(timeout=30)
+        except queue.Empty:
+            self.stderr.seek(0)
+            raise AssertionError(f"no answer from {label}; shell_host said: {self.stderr.read()}") from None
+        self.assertEqual(done["round"], self.rounds)
+        outcome = done["outcomes"][0]
+        return outcome["ok"], outcome.get("value")
+
+    def test_channel_data_reaches_only_the_page_that_made_the_channel(self):
+        fetch = "plugin:__BRIDGE_CHANNEL__|fetch"
+        ok, first = self.call("main", "plugin:channel_probe|open", {})
+        self.assertTrue(ok, first)
+        ok, second = self.call("main", "plugin:channel_probe|open", {})
+        self.assertTrue(ok, second)
+        self.assertNotEqual(first, second)
+
+        # Another web view cannot take it, and learns no more than from an unknown id.
+        self.assertEqual(self.call("second", fetch, {"channel": first}), (False, f"channel {first} not found"))
+        self.assertEqual(self.call("main", fetch, {"channel": first}),
+                         (True, {"messages": ["main"], "closed": False}))
+
+        # The web view's next page does not get what its previous page left behind.
+        self.servers["main"].rounds.put({"reload": True})
+        self.wait_ready("main")
+        self.assertEqual(self.call("main", fetch, {"channel": second}), (False, f"channel {second} not found"))
+        ok, mine = self.call("second", "plugin:channel_probe|open", {})
+        self.assertTrue(ok, mine)
+        self.assertEqual(self.call("second", fetch, {"channel": mine}),
+                         (True, {"messages": ["second"], "closed": False}))
+
 
 if __name__ == "__main__":
     unittest.main()

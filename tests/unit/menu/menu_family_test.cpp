@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -533,6 +534,39 @@ TEST_F(MenuFamily, PopupGoesToTheNamedOrCallingWindow) {
     EXPECT_EQ(menus.popups[0].menu.items[0].custom()->text, "Cut here");
     EXPECT_EQ(menus.popups[1].window, "second");
     EXPECT_FALSE(menus.popups[1].at.has_value());
+}
+
+TEST_F(MenuFamily, PopupRefusesPointsNoScreenHas) {
+    const auto item = made("new", {{"kind", "MenuItem"}, {"text", "Cut here"}});
+    const auto context = made("new", {{"kind", "Submenu"}, {"text", "ignored"}, {"items", {item}}});
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<Json> refused = {
+        {{"x", nan}, {"y", 0}},
+        {{"x", 0}, {"y", nan}},
+        {{"x", inf}, {"y", 0}},
+        {{"x", 0}, {"y", -inf}},
+        {{"x", 2147483648.0}, {"y", 0}},
+        {{"x", 0}, {"y", -2147483649.0}},
+        {{"x", 1e300}, {"y", 1}},
+        {{"x", 1073741824.5}, {"y", 0}},
+        {{"x", std::numeric_limits<std::uint64_t>::max()}, {"y", 0}},
+        {{"x", std::numeric_limits<std::int64_t>::min()}, {"y", 0}},
+    };
+    for (const Json& at : refused) {
+        SCOPED_TRACE(at.dump());
+        EXPECT_EQ(refusal("popup", {{"rid", context}, {"at", at}}),
+                  "invalid args `at` for command `popup`: invalid value: `x` and `y` must be finite numbers from "
+                  "-1073741824 to 1073741824");
+    }
+    EXPECT_TRUE(menus.popups.empty());
+
+    // The edges themselves are points.
+    const std::vector<std::pair<double, double>> taken = {{1073741824.0, -1073741824.0}, {-0.0, 0.25}};
+    for (const auto& [x, y] : taken) ASSERT_TRUE(call("popup", {{"rid", context}, {"at", {{"x", x}, {"y", y}}}}).ok);
+    ASSERT_EQ(menus.popups.size(), 2u);
+    EXPECT_EQ(menus.popups[0].at->x, 1073741824.0);
+    EXPECT_EQ(menus.popups[0].at->y, -1073741824.0);
 }
 
 TEST_F(MenuFamily, IconsComeFromImagesOfTheSameWebView) {

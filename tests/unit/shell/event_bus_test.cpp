@@ -129,6 +129,40 @@ TEST(DeliveryScript, CallsTheCallbackWithTheEventInAscii) {
     EXPECT_NE(script.find("runCallback(handler, message)"), std::string::npos);
 }
 
+// Serialising is the costly part of delivering a large payload: one emit does
+// it once, however many listeners it reaches, and not at all for none.
+TEST(EventBusPayload, IsSerialisedOncePerEmitWhateverTheListeners) {
+    int serialised = 0;
+    std::vector<std::pair<std::string, std::string>> scripts;
+    EventBus bus{[&](std::string_view webview, std::string script) { scripts.emplace_back(webview, std::move(script)); },
+                 [&](const Json& payload) {
+                     ++serialised;
+                     return serialise_event_payload(payload);
+                 }};
+    std::vector<std::pair<CallbackId, ListenerId>> listeners;
+    for (CallbackId handler = 1; handler <= 40; ++handler) {
+        auto id = bus.listen(handler % 2 ? "main" : "other", "ping", EventTarget::any(), handler);
+        ASSERT_TRUE(id) << id.error();
+        listeners.emplace_back(handler, *id);
+    }
+    const Json payload{{"text", std::string(64 * 1024, 'x') + "\u00e9"}, {"list", {1, 2, 3}}};
+
+    EXPECT_EQ(bus.emit("ping", payload), 40u);
+    EXPECT_EQ(serialised, 1);
+    ASSERT_EQ(scripts.size(), 40u);
+    // Each listener still gets the script that names it, with the whole payload.
+    for (std::size_t i = 0; i < scripts.size(); ++i) {
+        const auto [handler, id] = listeners[i];
+        EXPECT_EQ(scripts[i].first, handler % 2 ? "main" : "other");
+        EXPECT_EQ(scripts[i].second, event_delivery_script(handler, "ping", id, payload)) << "listener " << i;
+    }
+
+    EXPECT_EQ(bus.emit_to(EventTarget::webview("other"), "ping", payload), 40u);
+    EXPECT_EQ(serialised, 2);
+    EXPECT_EQ(bus.emit("nobody-listens", payload), 0u);
+    EXPECT_EQ(serialised, 2);
+}
+
 // A bus whose deliveries are recorded instead of run.
 struct Delivery {
     std::string webview;

@@ -180,6 +180,49 @@ TEST_F(ImageFamily, FromPathRefusesFilesItCannotUse) {
     EXPECT_EQ(resources.size("main"), 0u);
 }
 
+// Only a regular file is read, judged by what was opened: nothing else may
+// block the worker (a fifo with no writer), stream without end (a device) or
+// be read through a link that leads to one.
+TEST_F(ImageFamily, FromPathReadsRegularFilesOnly) {
+    const auto png = write_file("pixel.png", shell_test::solid_png(2, 1, 9, 8, 7, 6));
+    const auto fifo = (dir / "pipe.png").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto to_png = dir / "link.png";
+    std::filesystem::create_symlink(png, to_png);
+    const auto to_device = dir / "zero.png";
+    std::filesystem::create_symlink("/dev/zero", to_device);
+    const auto to_fifo = dir / "link-to-pipe.png";
+    std::filesystem::create_symlink(fifo, to_fifo);
+    const auto dangling = dir / "dangling.png";
+    std::filesystem::create_symlink(dir / "nowhere.png", dangling);
+
+    struct Case {
+        std::string path;
+        std::string error;  // empty: read, a 2 x 1 image
+    };
+    const std::vector<Case> cases = {
+        {png, ""},
+        {to_png.string(), ""},  // a link is judged by what it leads to
+        {fifo, "cannot read image file " + fifo + ": not a regular file"},
+        {to_fifo.string(), "cannot read image file " + to_fifo.string() + ": not a regular file"},
+        {"/dev/zero", "cannot read image file /dev/zero: not a regular file"},
+        {to_device.string(), "cannot read image file " + to_device.string() + ": not a regular file"},
+        {"/dev/null", "cannot read image file /dev/null: not a regular file"},
+        {dir.string(), "cannot read image file " + dir.string() + ": not a regular file"},
+        {dangling.string(), "cannot read image file " + dangling.string() + ": No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto answer = caller.call("from_path", {{"path", c.path}});
+        if (c.error.empty()) {
+            EXPECT_EQ(caller.call("size", {{"rid", made(answer)}}).outcome.value, Json({{"width", 2}, {"height", 1}}));
+        } else {
+            EXPECT_EQ(answer.error(), c.error);
+        }
+    }
+    EXPECT_EQ(resources.size("main"), 2u);
+}
+
 TEST_F(ImageFamily, FromPathRefusesAnUnreadableFile) {
     if (geteuid() == 0) GTEST_SKIP() << "root reads files whatever their mode";
     const auto path = write_file("locked.png", shell_test::solid_png(1, 1, 0, 0, 0, 0));
@@ -201,6 +244,35 @@ TEST_F(ImageFamily, DecodingOffTheMainThreadKeepsNothingOfTheCall) {
     ASSERT_TRUE(by_bytes->ok()) << by_bytes->error();
     EXPECT_EQ(resources.size("main"), 2u);
     EXPECT_EQ(caller.call("size", {{"rid", by_path->outcome.value}}).outcome.value, Json({{"width", 3}, {"height", 1}}));
+}
+
+TEST_F(ImageFamily, AnImageDecodedAfterItsPageWentIsNotKept) {
+    shell_test::HeldTasks tasks;
+    auto late = caller.start("from_bytes", bridge::Payload{shell_test::solid_png(1, 1, 5, 5, 5, 5)}, tasks);
+    resources.clear("main");  // the web view committed another page meanwhile
+    tasks.run_all();
+    EXPECT_EQ(late->error(), "the page that made this call has gone");
+    EXPECT_EQ(resources.size("main"), 0u);
+    // The new page's own calls are kept.
+    made(caller.call("from_bytes", {{"bytes", shell_test::solid_png(1, 1, 5, 5, 5, 5)}}));
+    EXPECT_EQ(resources.size("main"), 1u);
+}
+
+// A pool that takes no more work: the call hears why, at once.
+class RefusingTasks final : public bridge::TaskRunner {
+public:
+    void run_in_background(std::function<void()>) override { ADD_FAILURE() << "the refusal went unheard"; }
+    base::Result<void> try_run_in_background(std::function<void()>) override { return base::Error{"queue full"}; }
+};
+
+TEST_F(ImageFamily, ARefusedBackgroundTaskAnswersTheCallWithItsReason) {
+    const auto path = write_file("pixel.png", shell_test::solid_png(1, 1, 0, 0, 0, 0));
+    RefusingTasks tasks;
+    auto by_path = caller.start("from_path", bridge::Payload{Json{{"path", path}}}, tasks);
+    auto by_bytes = caller.start("from_bytes", bridge::Payload{shell_test::solid_png(1, 1, 0, 0, 0, 0)}, tasks);
+    EXPECT_EQ(by_path->error(), "queue full");
+    EXPECT_EQ(by_bytes->error(), "queue full");
+    EXPECT_EQ(resources.size("main"), 0u);
 }
 
 TEST_F(ImageFamily, ReadsRefuseUnknownNumbersAndOtherWebViewsImages) {

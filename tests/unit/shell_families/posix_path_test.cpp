@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,8 @@ TEST(PosixPath, ResolveStartsFromTheLastAbsolutePartOrTheWorkingDirectory) {
         {{"/x/", "", "./"}, "/x"},
         {{"//x//y//"}, "/x/y"},
         {{"/x", "../.."}, "/"},
+        {{"/x", "", "y", ""}, "/x/y"},
+        {{"a", "/x/", "b/../c"}, "/x/c"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(resolve(c.parts, cwd), c.expected)
@@ -95,6 +98,37 @@ TEST(PosixPath, ResolveStartsFromTheLastAbsolutePartOrTheWorkingDirectory) {
     }
     // The working directory itself comes out normalized.
     EXPECT_EQ(resolve({"a"}, "/w//x/../y/"), "/w/y/a");
+    // A relative working directory keeps the climbs above it.
+    EXPECT_EQ(resolve({"../..", "b"}, "rel"), "../b");
+    EXPECT_EQ(resolve({}, ""), ".");
+}
+
+// A page may send a great many parts; each part must cost its own length, not
+// the length of everything before it. Two hundred thousand parts take
+// milliseconds when the work is linear and minutes when each part copies the
+// text so far, so the generous bound below cannot be missed by a busy machine.
+TEST(PosixPath, JoinAndResolveOfManyPartsStayLinear) {
+    constexpr std::size_t k_parts = 200'000;
+    std::vector<std::string> down(k_parts, "dir");
+    std::vector<std::string> up_and_down;
+    for (std::size_t i = 0; i < k_parts / 2; ++i) {
+        up_and_down.emplace_back("a/b");
+        up_and_down.emplace_back("..");
+    }
+    std::string deep = "/dir";
+    for (std::size_t i = 1; i < k_parts; ++i) deep += "/dir";
+    std::string rooted_deep = "/r" + deep;
+    std::string expected_climb = "/r";
+    for (std::size_t i = 0; i < k_parts / 2; ++i) expected_climb += "/a";
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(join(down), deep.substr(1));
+    EXPECT_EQ(resolve(down, "/r"), rooted_deep);
+    EXPECT_EQ(resolve(up_and_down, "/r"), expected_climb);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took, std::chrono::seconds(5)) << "joining " << k_parts << " parts took "
+                                             << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
+                                             << " ms";
 }
 
 TEST(PosixPath, Dirname) {

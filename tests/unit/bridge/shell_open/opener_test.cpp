@@ -208,14 +208,13 @@ TEST(OpenerWith, ApplicationTableChoosesTheProgram) {
     };
     Opener opener(opener_program.program(), table);
 
+    // Started detached: the run is recorded some time after the call answers.
     ASSERT_TRUE(opener.open_with("https://ab", "Firefox").ok());
-    ASSERT_EQ(firefox.runs().size(), 1u);
-    EXPECT_EQ(firefox.runs()[0].args, (std::vector<std::string>{"--new-window", "https://ab"}));
+    EXPECT_EQ(single_run(firefox).args, (std::vector<std::string>{"--new-window", "https://ab"}));
 
     auto by_name = opener.open_with("https://cd", "Chromium");
     ASSERT_TRUE(by_name.ok()) << by_name.error();
-    ASSERT_EQ(chromium.runs().size(), 1u);
-    EXPECT_EQ(chromium.runs()[0].args, std::vector<std::string>{"https://cd"});
+    EXPECT_EQ(single_run(chromium).args, std::vector<std::string>{"https://cd"});
 
     struct Refusal {
         std::string application;
@@ -236,6 +235,38 @@ TEST(OpenerWith, ApplicationTableChoosesTheProgram) {
     // Without an application the desktop's opener gets the address alone.
     ASSERT_TRUE(opener.open_detached("https://ef").ok());
     EXPECT_EQ(single_run(opener_program).args, std::vector<std::string>{"https://ef"});
+}
+
+TEST(OpenerWith, ATableProgramKeepsRunningAfterTheCallAnswers) {
+    TempDir signals;
+    const std::string release = signals.path() + "/release";
+    const std::string finished = signals.path() + "/finished";
+    // A browser that stays up: it holds on until the test releases it (or ten seconds pass).
+    FakeOpener browser("i=0; while [ ! -e '" + release + "' ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done; touch '" +
+                       finished + "'", "fake-browser");
+    FakeOpener opener_program;
+    const std::string not_executable = signals.write_file("not-executable", "#!/bin/sh\nexit 0\n", 0644);
+    Opener opener(opener_program.program(),
+                  AppTable{{"Firefox", {browser.program()}}, {"Chromium", {not_executable}}});
+
+    ASSERT_TRUE(opener.open_with("https://ab", "Firefox").ok());
+    EXPECT_FALSE(std::filesystem::exists(finished));
+    const OpenerRun run = single_run(browser);  // recorded while it still runs
+    EXPECT_EQ(run.args, std::vector<std::string>{"https://ab"});
+    EXPECT_NE(run.parent_pid, static_cast<long>(::getpid()));
+    EXPECT_EQ(run.session_id, run.pid);
+    expect_no_children();
+
+    // A program that cannot start is still reported, with the system's text.
+    auto refused = opener.open_with("https://ab", "Chromium");
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), "Scoped shell IO error: Permission denied");
+
+    signals.write_file("release", "", 0644);
+    for (int i = 0; i < 500 && !std::filesystem::exists(finished); ++i) ::usleep(10000);
+    EXPECT_TRUE(std::filesystem::exists(finished));
+    EXPECT_TRUE(opener_program.runs().empty());
+    expect_no_children();
 }
 
 TEST(OpenerPlatform, LinuxTableCoversEveryApplicationName) {

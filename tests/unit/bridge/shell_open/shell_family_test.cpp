@@ -274,6 +274,17 @@ TEST(ShellFamily, EveryCallIsAnsweredEvenWhenItCannotRun) {
     ASSERT_TRUE(dropped.has_value());
     EXPECT_FALSE(dropped->outcome.ok);
     EXPECT_TRUE(fake.runs().empty());
+
+    // A pool that refuses the task outright: the page hears its reason.
+    struct RefusingTasks final : bridge::TaskRunner {
+        void run_in_background(std::function<void()>) override { ADD_FAILURE() << "the refusal went unheard"; }
+        base::Result<void> try_run_in_background(std::function<void()>) override {
+            return base::Error{"no worker for you"};
+        }
+    } refusing;
+    const Settled refused = call(family, "open", payload, refusing);
+    EXPECT_EQ(refused.outcome.value, "no worker for you");
+    EXPECT_TRUE(fake.runs().empty());
 }
 
 }  // namespace
