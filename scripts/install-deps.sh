@@ -11,6 +11,8 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick dbus dbus-x11
   librsvg2-bin
   openssl
+  # The web processes' sandbox: its launcher and the filtering D-Bus proxy.
+  bubblewrap xdg-dbus-proxy
   # The macOS backend's compile check: clang, GNUstep's AppKit headers, blocks.
   clang libgnustep-gui-dev libblocksruntime-dev
 )

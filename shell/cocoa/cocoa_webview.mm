@@ -1,7 +1,9 @@
 // The web view of a window: the app scheme, the page scripts, the bridge's
-// message handler, and the navigation, new-window and download policy.
+// message handler, the navigation, new-window and download policy, and what
+// happens when the web content process dies.
 
 #include "shell/app_origin.hpp"
+#include "shell/web_process_recovery.hpp"
 #include "shell/cocoa/cocoa_backend.hpp"
 #include "shell/cocoa/portable/download_policy.hpp"
 #include "shell/cocoa/portable/scheme_response.hpp"
@@ -170,19 +172,29 @@ private:
 
 // What the web view may do on its own: every navigation is allowed, no new
 // window opens, nothing is downloaded.
+// A page never prints: the UI delegate answers no print request, so WebKit
+// opens no print panel, whichever frame asks.
 @interface ShellWebViewPolicy : NSObject <WKNavigationDelegate, WKUIDelegate>
-- (instancetype)initWithEndpoint:(ShellBridgeEndpoint*)endpoint onPageChanged:(std::function<void()>)onPageChanged;
+- (instancetype)initWithEndpoint:(ShellBridgeEndpoint*)endpoint
+                   onPageChanged:(std::function<void()>)onPageChanged
+                        firstURL:(NSURL*)firstURL;
 @end
 
 @implementation ShellWebViewPolicy {
     __weak ShellBridgeEndpoint* _endpoint;
     std::function<void()> _onPageChanged;
+    NSURL* _firstURL;
+    shell::WebProcessRecovery _recovery;
+    BOOL _backToAppPage;
 }
 
-- (instancetype)initWithEndpoint:(ShellBridgeEndpoint*)endpoint onPageChanged:(std::function<void()>)onPageChanged {
+- (instancetype)initWithEndpoint:(ShellBridgeEndpoint*)endpoint
+                   onPageChanged:(std::function<void()>)onPageChanged
+                        firstURL:(NSURL*)firstURL {
     if ((self = [super init])) {
         _endpoint = endpoint;
         _onPageChanged = std::move(onPageChanged);
+        _firstURL = firstURL;
     }
     return self;
 }
@@ -191,6 +203,13 @@ private:
     decidePolicyForNavigationAction:(WKNavigationAction*)action
                     decisionHandler:(void (^)(WKNavigationActionPolicy))decisionHandler {
     (void)webView;
+    // An app page that back or forward brings back may come from the page
+    // cache with its script already run: it is reloaded once it is shown.
+    NSURL* target = [[action request] URL];
+    if ([action navigationType] == WKNavigationTypeBackForward && [[action targetFrame] isMainFrame] &&
+        [[target scheme] isEqualToString:shell::cocoa::ns_string(shell::k_app_scheme)]) {
+        _backToAppPage = YES;
+    }
     // Navigation is free: the loader page sends the window to the dashboard.
     // Only what the page marks as a download is cancelled.
     if (@available(macOS 11.3, *)) {
@@ -228,6 +247,36 @@ private:
     ShellBridgeEndpoint* endpoint = _endpoint;
     if (endpoint != nil) endpoint.page = endpoint.page + 1;
     if (_onPageChanged) _onPageChanged();
+}
+
+- (void)webView:(WKWebView*)webView didFinishNavigation:(WKNavigation*)navigation {
+    (void)navigation;
+    if (!_backToAppPage) return;
+    _backToAppPage = NO;
+    [webView reload];
+}
+
+// The web content process died: the first page loads again, unless it keeps
+// dying; then a short message takes the page's place.
+- (void)webViewWebContentProcessDidTerminate:(WKWebView*)webView {
+    _backToAppPage = NO;
+    switch (_recovery.on_terminated(shell::WebProcessRecovery::Clock::now())) {
+    case shell::WebProcessRecovery::Action::reload:
+        if (_firstURL != nil) [webView loadRequest:[NSURLRequest requestWithURL:_firstURL]];
+        return;
+    case shell::WebProcessRecovery::Action::give_up:
+        if ([webView isHidden]) return;
+        NSView* parent = [webView superview];
+        if (parent == nil) return;
+        NSTextField* message =
+            [NSTextField labelWithString:shell::cocoa::ns_string(shell::k_web_process_gave_up_message)];
+        [message setAlignment:NSTextAlignmentCenter];
+        [message setFrame:NSInsetRect([webView frame], 24, 24)];
+        [message setAutoresizingMask:NSViewWidthSizable | NSViewHeightSizable];
+        [webView setHidden:YES];
+        [parent addSubview:message];
+        return;
+    }
 }
 
 // No handler for new windows: every request for one is declined.
@@ -356,7 +405,8 @@ base::Result<WKWebView*> create_web_view(const manifest::WindowConfig& config, W
     ShellWebView* web_view = [[ShellWebView alloc] initWithFrame:NSZeroRect configuration:configuration];
     endpoint.webView = web_view;
     web_view.policy = [[ShellWebViewPolicy alloc] initWithEndpoint:endpoint
-                                                     onPageChanged:std::move(plan.on_page_changed)];
+                                                     onPageChanged:std::move(plan.on_page_changed)
+                                                          firstURL:[NSURL URLWithString:ns_string(plan.first_url)]];
     [web_view setNavigationDelegate:web_view.policy];
     [web_view setUIDelegate:web_view.policy];
     web_view.acceptsFirstClick = config.accept_first_mouse ? YES : NO;

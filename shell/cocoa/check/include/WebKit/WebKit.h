@@ -114,7 +114,17 @@ typedef NS_ENUM(NSInteger, WKNavigationResponsePolicy) {
 @interface WKWindowFeatures : NSObject
 @end
 
+typedef NS_ENUM(NSInteger, WKNavigationType) {
+    WKNavigationTypeLinkActivated,
+    WKNavigationTypeFormSubmitted,
+    WKNavigationTypeBackForward,
+    WKNavigationTypeReload,
+    WKNavigationTypeFormResubmitted,
+    WKNavigationTypeOther = -1
+};
+
 @interface WKNavigationAction : NSObject
+@property (nonatomic, readonly) WKNavigationType navigationType;
 @property (nonatomic, readonly, copy) NSURLRequest *request;
 @property (nonatomic, readonly, copy) WKFrameInfo *sourceFrame;
 @property (nonatomic, readonly, copy) WKFrameInfo *targetFrame;
@@ -141,6 +151,7 @@ typedef NS_ENUM(NSInteger, WKNavigationResponsePolicy) {
     decidePolicyForNavigationResponse:(WKNavigationResponse *)navigationResponse
                       decisionHandler:(void (^)(WKNavigationResponsePolicy))decisionHandler;
 - (void)webView:(WKWebView *)webView didCommitNavigation:(WKNavigation *)navigation;
+- (void)webView:(WKWebView *)webView didFinishNavigation:(WKNavigation *)navigation;
 - (void)webViewWebContentProcessDidTerminate:(WKWebView *)webView;
 @end
 
@@ -179,6 +190,7 @@ typedef NS_ENUM(NSInteger, WKNavigationResponsePolicy) {
 @property (nonatomic, readonly, copy) NSURL *URL;
 @property (nonatomic, copy) NSColor *underPageBackgroundColor; /* macOS 12 */
 - (WKNavigation *)loadRequest:(NSURLRequest *)request;
+- (WKNavigation *)reload;
 - (void)evaluateJavaScript:(NSString *)javaScriptString
          completionHandler:(void (^)(id result, NSError *error))completionHandler;
 @end
