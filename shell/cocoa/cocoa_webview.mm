@@ -1,6 +1,6 @@
 // The web view of a window: the app scheme, the page scripts, the bridge's
-// message handler, the navigation, new-window and download policy, and what
-// happens when the web content process dies.
+// message handler, the navigation, new-window and download policy, what
+// happens when the web content process dies, and files dragged onto it.
 
 #include "shell/app_origin.hpp"
 #include "shell/web_process_recovery.hpp"
@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -353,16 +354,85 @@ private:
 
 // The window's web view: it keeps its delegates, which WebKit holds only
 // weakly, and answers a first click on an inactive window when asked to.
+// Files dragged from another program onto it are the shell's: the page
+// never sees them, so a drop never navigates it away, and the window reports
+// them instead. Drags that start in the page stay the page's.
 @interface ShellWebView : WKWebView
 @property (nonatomic, strong) ShellWebViewPolicy* policy;
 @property (nonatomic) BOOL acceptsFirstClick;
+- (void)takeFileDrags:(std::function<void(shell::WindowEvent::What)>)report;
 @end
 
-@implementation ShellWebView
+@implementation ShellWebView {
+    std::function<void(shell::WindowEvent::What)> _reportFileDrag;
+    BOOL _fileDrag;  // the drag over the view now is a file drag of ours
+    shell::PhysicalPosition _dragPosition;
+}
 
 - (BOOL)acceptsFirstMouse:(NSEvent*)event {
     (void)event;
     return self.acceptsFirstClick;
+}
+
+- (void)takeFileDrags:(std::function<void(shell::WindowEvent::What)>)report {
+    _reportFileDrag = std::move(report);
+}
+
+- (std::vector<std::string>)filePathsOf:(id<NSDraggingInfo>)sender {
+    std::vector<std::string> paths;
+    for (id item in [[sender draggingPasteboard] readObjectsForClasses:@[ [NSURL class] ] options:@{}]) {
+        if ([item isKindOfClass:[NSURL class]] && [static_cast<NSURL*>(item) isFileURL]) {
+            paths.push_back(shell::cocoa::std_string([static_cast<NSURL*>(item) path]));
+        }
+    }
+    return paths;
+}
+
+// Physical pixels from the top-left corner of the window's content area.
+- (shell::PhysicalPosition)positionOf:(id<NSDraggingInfo>)sender {
+    NSWindow* window = [self window];
+    const NSPoint point = [sender draggingLocation];
+    const double height = window != nil ? NSHeight([[window contentView] bounds]) : 0;
+    const double scale = window != nil ? [window backingScaleFactor] : 1;
+    return {static_cast<std::int32_t>(point.x * scale), static_cast<std::int32_t>((height - point.y) * scale)};
+}
+
+- (NSDragOperation)draggingEntered:(id<NSDraggingInfo>)sender {
+    _fileDrag = _reportFileDrag && [sender draggingSource] == nil && ![self filePathsOf:sender].empty();
+    if (!_fileDrag) return [super draggingEntered:sender];
+    _dragPosition = [self positionOf:sender];
+    _reportFileDrag(shell::WindowEvent::DragEntered{[self filePathsOf:sender], _dragPosition});
+    return NSDragOperationCopy;
+}
+
+- (NSDragOperation)draggingUpdated:(id<NSDraggingInfo>)sender {
+    if (!_fileDrag) return [super draggingUpdated:sender];
+    const shell::PhysicalPosition position = [self positionOf:sender];
+    if (position != _dragPosition) {
+        _dragPosition = position;
+        _reportFileDrag(shell::WindowEvent::DragMoved{position});
+    }
+    return NSDragOperationCopy;
+}
+
+- (void)draggingExited:(id<NSDraggingInfo>)sender {
+    if (!_fileDrag) {
+        [super draggingExited:sender];
+        return;
+    }
+    _fileDrag = NO;
+    _reportFileDrag(shell::WindowEvent::DragLeft{});
+}
+
+- (BOOL)prepareForDragOperation:(id<NSDraggingInfo>)sender {
+    return _fileDrag ? YES : [super prepareForDragOperation:sender];
+}
+
+- (BOOL)performDragOperation:(id<NSDraggingInfo>)sender {
+    if (!_fileDrag) return [super performDragOperation:sender];
+    _fileDrag = NO;
+    _reportFileDrag(shell::WindowEvent::DragDropped{[self filePathsOf:sender], [self positionOf:sender]});
+    return YES;
 }
 
 @end
@@ -422,6 +492,10 @@ base::Result<WKWebView*> create_web_view(const manifest::WindowConfig& config, W
         }
     }
     return web_view;
+}
+
+void take_file_drags(WKWebView* web_view, std::function<void(WindowEvent::What)> report) {
+    if ([web_view isKindOfClass:[ShellWebView class]]) [static_cast<ShellWebView*>(web_view) takeFileDrags:std::move(report)];
 }
 
 }  // namespace shell::cocoa

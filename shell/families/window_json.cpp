@@ -53,9 +53,25 @@ EventMessage window_event_message(const WindowEvent& event) {
                 payload["width"] = what.inner_size.width;
                 payload["height"] = what.inner_size.height;
                 return "window:scale-changed";
-            } else {
-                static_assert(std::is_same_v<What, WindowEvent::Destroyed>);
+            } else if constexpr (std::is_same_v<What, WindowEvent::Destroyed>) {
                 return "window:destroyed";
+            } else if constexpr (std::is_same_v<What, WindowEvent::DragEntered>) {
+                payload["paths"] = what.paths;
+                payload["x"] = what.position.x;
+                payload["y"] = what.position.y;
+                return "window:drag-enter";
+            } else if constexpr (std::is_same_v<What, WindowEvent::DragMoved>) {
+                payload["x"] = what.position.x;
+                payload["y"] = what.position.y;
+                return "window:drag-over";
+            } else if constexpr (std::is_same_v<What, WindowEvent::DragDropped>) {
+                payload["paths"] = what.paths;
+                payload["x"] = what.position.x;
+                payload["y"] = what.position.y;
+                return "window:drag-drop";
+            } else {
+                static_assert(std::is_same_v<What, WindowEvent::DragLeft>);
+                return "window:drag-leave";
             }
         },
         event.what);
