@@ -261,6 +261,8 @@ private:
 // dying; then a short message takes the page's place.
 - (void)webViewWebContentProcessDidTerminate:(WKWebView*)webView {
     _backToAppPage = NO;
+    // The page died with its process, whether or not another replaces it.
+    if (_onPageChanged) _onPageChanged();
     switch (_recovery.on_terminated(shell::WebProcessRecovery::Clock::now())) {
     case shell::WebProcessRecovery::Action::reload:
         if (_firstURL != nil) [webView loadRequest:[NSURLRequest requestWithURL:_firstURL]];

@@ -221,6 +221,9 @@ void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
 
 void on_web_view_destroy(GtkWidget*, gpointer data) { page_changed(data); }
 
+// The page died with its process, whether or not another replaces it.
+void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data) { page_changed(data); }
+
 // Files dragged from another program over the web view are the shell's: the
 // page never sees them (so a drop never navigates it away), and the window
 // reports them instead. Drags that start in the page itself (text, links,
@@ -400,6 +403,7 @@ void watch_window(GtkWindow* window, WebKitWebView* web_view, const std::string&
                            [](gpointer p) { delete static_cast<PageWatch*>(p); });
     g_signal_connect(web_view, "load-changed", G_CALLBACK(on_load_changed), page);
     g_signal_connect(web_view, "destroy", G_CALLBACK(on_web_view_destroy), page);
+    g_signal_connect(web_view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), page);
 
     if (const manifest::WindowConfig* config = window_config_of(window); config != nullptr && config->drag_drop_enabled) {
         take_file_drags(window, web_view);
