@@ -27,7 +27,10 @@ class FileDropTest(unittest.TestCase):
         self.addCleanup(self.source.close)
 
     def drag_events(self, count):
-        reports = self.server.wait_for_events("drag", count)
+        """The first `count` drag events, in the order in which the page received them."""
+        self.server.wait_for_events("drag", count)
+        reports = sorted(self.server.events("drag"), key=lambda r: r["order"])[:count]
+        self.assertEqual([r["order"] for r in reports], list(range(count)))
         return [(r["message"]["event"], r["message"]["payload"]) for r in reports]
 
     def assert_page_stayed(self):
