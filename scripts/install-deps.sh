@@ -13,6 +13,8 @@ packages=(
   openssl
   # The Wayland tier: a headless compositor with its screenshooter.
   weston
+  # The web processes' sandbox: its launcher and the filtering D-Bus proxy.
+  bubblewrap xdg-dbus-proxy
   # The macOS backend's compile check: clang, GNUstep's AppKit headers, blocks.
   clang libgnustep-gui-dev libblocksruntime-dev
   # The Debian package and its checks: CPack's dependency scan, the validators, lintian.

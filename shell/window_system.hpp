@@ -103,7 +103,15 @@ struct WindowEvent {
     struct ThemeChanged { manifest::Theme theme; };
     struct ScaleChanged { double scale_factor; PhysicalSize inner_size; };
     struct Destroyed {};
-    using What = std::variant<Resized, Moved, FocusChanged, CloseRequested, ThemeChanged, ScaleChanged, Destroyed>;
+    // Files dragged from elsewhere over the window, which the shell takes
+    // instead of the page. Positions are physical pixels from the top-left
+    // corner of the content area; paths are absolute.
+    struct DragEntered { std::vector<std::string> paths; PhysicalPosition position; };
+    struct DragMoved { PhysicalPosition position; };
+    struct DragDropped { std::vector<std::string> paths; PhysicalPosition position; };
+    struct DragLeft {};
+    using What = std::variant<Resized, Moved, FocusChanged, CloseRequested, ThemeChanged, ScaleChanged, Destroyed,
+                              DragEntered, DragMoved, DragDropped, DragLeft>;
 
     std::string label;
     What what;

@@ -1,6 +1,10 @@
 // The baseline for the app's start-up and memory: a plain GTK window with one
 // web view that serves the loader page from memory on a custom scheme, and
 // nothing else (no application object, no scripts, no policies, no bridge).
+//
+//   bench_bare_window [--sandbox]
+//
+// --sandbox runs the web process in WebKitGTK's sandbox, as the app does.
 
 #include "bare_page.hpp"
 
@@ -29,8 +33,14 @@ void on_request(WebKitURISchemeRequest* request, gpointer) {
 
 int main(int argc, char** argv) {
     gtk_init(&argc, &argv);
+    const bool sandbox = argc == 2 && std::string_view(argv[1]) == "--sandbox";
+    if (argc > 2 || (argc == 2 && !sandbox)) {
+        g_printerr("usage: bench_bare_window [--sandbox]\n");
+        return 2;
+    }
 
     WebKitWebContext* context = webkit_web_context_get_default();
+    webkit_web_context_set_sandbox_enabled(context, sandbox ? TRUE : FALSE);
     webkit_web_context_register_uri_scheme(context, k_scheme, on_request, nullptr, nullptr);
     GtkWidget* web_view = webkit_web_view_new_with_context(context);
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Start-up time and memory of the desktop app against a bare WebKitGTK window.
 
-  run.py BUILD_DIR [--runs N] [--settle SECONDS] [--json FILE]
+  run.py BUILD_DIR [--runs N] [--settle SECONDS] [--json FILE] [--sandbox-cost]
 
 Both programs show the same loader page, served from memory on a custom
 scheme: the app (BUILD_DIR/startup/orvane_desktop) and a plain GTK window with
@@ -13,6 +13,10 @@ measures, without the programs' help:
 - memory: the proportional set size (Pss) of all the run's processes (the UI
   process, the web and network processes, and any that detached), 2 s after
   the paint.
+
+The bare window runs its web process in WebKitGTK's sandbox, as the app does.
+With --sandbox-cost the two programs are instead the bare window with and
+without the sandbox, and the ratios are the sandbox's own cost.
 
 Runs alternate between the two programs (N each, after one discarded warm-up
 run each), on a display and a session bus of their own, with a fresh HOME per
@@ -63,6 +67,7 @@ class Program:
     label: str
     path: Path
     title: str
+    args: tuple = ()
 
 
 @dataclass
@@ -102,6 +107,8 @@ def process_kind(pid, root, name):
         return "network"
     if name.startswith("WebKitGPUProces"):
         return "gpu"
+    if name in ("bwrap", "xdg-dbus-proxy"):
+        return "sandbox"
     return "other"
 
 
@@ -189,7 +196,7 @@ def run_once(session, program, warm_up, settle):
     display.drain()
 
     start = time.monotonic()
-    process = subprocess.Popen([str(program.path)], env=session.environment(home, tag_value), cwd=home,
+    process = subprocess.Popen([str(program.path), *program.args], env=session.environment(home, tag_value), cwd=home,
                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=error_log)
 
     def failed(what):
@@ -293,6 +300,7 @@ METRICS = [
     ("  of it the UI process", lambda r: kind_kib(r, "ui") / 1024, 1, None),
     ("  of it web processes", lambda r: kind_kib(r, "web") / 1024, 1, None),
     ("  of it network processes", lambda r: kind_kib(r, "network") / 1024, 1, None),
+    ("  of it the sandbox's own", lambda r: kind_kib(r, "sandbox") / 1024, 1, None),
     ("  of it other processes", lambda r: (kind_kib(r, "gpu") + kind_kib(r, "other")) / 1024, 1, None),
     ("  of it file-backed", lambda r: r.pss_file_kib / 1024, 1, None),
     ("  of it anonymous + shared", lambda r: (r.pss_kib - r.pss_file_kib) / 1024, 1, None),
@@ -305,7 +313,7 @@ def summary(programs, runs):
     """The report's table and the two ratios the targets apply to."""
     app, bare = ([r for r in runs if r.program == p.key and not r.warm_up] for p in programs)
     columns = f"{'median':>9}{'min-max':>15}{'IQR':>7}"
-    header = f"{'':<27}{programs[0].label:^31}{programs[1].label:^31}  app / bare"
+    header = f"{'':<27}{programs[0].label:^31}{programs[1].label:^31}  {programs[0].key} / {programs[1].key}"
     lines = [header, f"{'':<27}{columns}{columns}", "-" * (len(header) + 20)]
     ratios = {}
     for label, value, decimals, target in METRICS:
@@ -323,7 +331,9 @@ def summary(programs, runs):
             row += f"{ratio:>8.3f}"
             if target is not None:
                 ratios[label] = ratio
-                row += f"  target {target:.2f}: {'met' if ratio <= target else 'MISSED'}"
+                # The targets are the app's against the bare window's.
+                if programs[0].key == "app":
+                    row += f"  target {target:.2f}: {'met' if ratio <= target else 'MISSED'}"
         lines.append(row)
 
     notes = []
@@ -356,16 +366,21 @@ def main():
     parser.add_argument("--runs", type=int, default=10, help="measured runs per program (default 10)")
     parser.add_argument("--settle", type=float, default=2.0, help="seconds from paint to reading memory (default 2)")
     parser.add_argument("--json", type=Path, help="also write every run's figures to this file")
+    parser.add_argument("--sandbox-cost", action="store_true",
+                        help="compare the bare window with and without the web process sandbox instead")
     arguments = parser.parse_args()
     if arguments.runs < 1:
         parser.error("--runs must be at least 1")
 
     build = arguments.build_dir.resolve()
-    programs = [
-        Program("app", "orvane_desktop", build / "startup" / "orvane_desktop", "Orvane — Creator Dashboard"),
-        Program("bare", "bare WebKitGTK window", build / "bench" / "startup" / "bench_bare_window",
-                "Bare WebKitGTK window"),
-    ]
+    bare_window = build / "bench" / "startup" / "bench_bare_window"
+    sandboxed = Program("bare", "bare WebKitGTK window", bare_window, "Bare WebKitGTK window", ("--sandbox",))
+    if arguments.sandbox_cost:
+        programs = [Program("sandbox", "bare window, sandbox", bare_window, "Bare WebKitGTK window", ("--sandbox",)),
+                    Program("none", "bare window, no sandbox", bare_window, "Bare WebKitGTK window")]
+    else:
+        programs = [Program("app", "orvane_desktop", build / "startup" / "orvane_desktop", "Orvane — Creator Dashboard"),
+                    sandboxed]
     for program in programs:
         if not os.access(program.path, os.X_OK):
             parser.error(f"{program.path} is missing: build the targets orvane_desktop and bench_bare_window")

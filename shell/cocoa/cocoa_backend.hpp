@@ -43,6 +43,10 @@ inline std::string std_string(NSString* text) {
 // A web view for the window's content, configured from the definition.
 base::Result<WKWebView*> create_web_view(const manifest::WindowConfig& config, WebViewSpec plan);
 
+// Files dragged from another program onto the web view go to `report`
+// instead of the page.
+void take_file_drags(WKWebView* web_view, std::function<void(WindowEvent::What)> report);
+
 // A window from its definition, holding `content`; not shown yet. macOS has
 // no per-window icon: the Dock shows the bundle's icon, so none is taken.
 base::Result<ShellWindow*> create_ns_window(const manifest::WindowConfig& config, NSWindow* parent, NSView* content);

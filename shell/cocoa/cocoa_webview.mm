@@ -1,8 +1,10 @@
 // The web view of a window: the app scheme, the page scripts, the bridge's
-// message handler, and the navigation, new-window and download policy.
+// message handler, the navigation, new-window and download policy, what
+// happens when the web content process dies, and files dragged onto it.
 
 #include "shell/app_origin.hpp"
 #include "shell/bridge_message.hpp"
+#include "shell/web_process_recovery.hpp"
 #include "shell/cocoa/cocoa_backend.hpp"
 #include "shell/cocoa/portable/browser_identity.hpp"
 #include "shell/cocoa/portable/context_menu_items.hpp"
@@ -190,19 +192,29 @@ private:
 
 // What the web view may do on its own: every navigation is allowed, no new
 // window opens, nothing is downloaded.
+// A page never prints: the UI delegate answers no print request, so WebKit
+// opens no print panel, whichever frame asks.
 @interface ShellWebViewPolicy : NSObject <WKNavigationDelegate, WKUIDelegate>
-- (instancetype)initWithEndpoint:(ShellBridgeEndpoint*)endpoint onPageChanged:(std::function<void()>)onPageChanged;
+- (instancetype)initWithEndpoint:(ShellBridgeEndpoint*)endpoint
+                   onPageChanged:(std::function<void()>)onPageChanged
+                        firstURL:(NSURL*)firstURL;
 @end
 
 @implementation ShellWebViewPolicy {
     __weak ShellBridgeEndpoint* _endpoint;
     std::function<void()> _onPageChanged;
+    NSURL* _firstURL;
+    shell::WebProcessRecovery _recovery;
+    BOOL _backToAppPage;
 }
 
-- (instancetype)initWithEndpoint:(ShellBridgeEndpoint*)endpoint onPageChanged:(std::function<void()>)onPageChanged {
+- (instancetype)initWithEndpoint:(ShellBridgeEndpoint*)endpoint
+                   onPageChanged:(std::function<void()>)onPageChanged
+                        firstURL:(NSURL*)firstURL {
     if ((self = [super init])) {
         _endpoint = endpoint;
         _onPageChanged = std::move(onPageChanged);
+        _firstURL = firstURL;
     }
     return self;
 }
@@ -211,6 +223,13 @@ private:
     decidePolicyForNavigationAction:(WKNavigationAction*)action
                     decisionHandler:(void (^)(WKNavigationActionPolicy))decisionHandler {
     (void)webView;
+    // An app page that back or forward brings back may come from the page
+    // cache with its script already run: it is reloaded once it is shown.
+    NSURL* target = [[action request] URL];
+    if ([action navigationType] == WKNavigationTypeBackForward && [[action targetFrame] isMainFrame] &&
+        [[target scheme] isEqualToString:shell::cocoa::ns_string(shell::k_app_scheme)]) {
+        _backToAppPage = YES;
+    }
     // Navigation is free: the loader page sends the window to the dashboard.
     // Only what the page marks as a download is cancelled.
     if (@available(macOS 11.3, *)) {
@@ -248,6 +267,38 @@ private:
     ShellBridgeEndpoint* endpoint = _endpoint;
     if (endpoint != nil) endpoint.page = endpoint.page + 1;
     if (_onPageChanged) _onPageChanged();
+}
+
+- (void)webView:(WKWebView*)webView didFinishNavigation:(WKNavigation*)navigation {
+    (void)navigation;
+    if (!_backToAppPage) return;
+    _backToAppPage = NO;
+    [webView reload];
+}
+
+// The web content process died: the first page loads again, unless it keeps
+// dying; then a short message takes the page's place.
+- (void)webViewWebContentProcessDidTerminate:(WKWebView*)webView {
+    _backToAppPage = NO;
+    // The page died with its process, whether or not another replaces it.
+    if (_onPageChanged) _onPageChanged();
+    switch (_recovery.on_terminated(shell::WebProcessRecovery::Clock::now())) {
+    case shell::WebProcessRecovery::Action::reload:
+        if (_firstURL != nil) [webView loadRequest:[NSURLRequest requestWithURL:_firstURL]];
+        return;
+    case shell::WebProcessRecovery::Action::give_up:
+        if ([webView isHidden]) return;
+        NSView* parent = [webView superview];
+        if (parent == nil) return;
+        NSTextField* message =
+            [NSTextField labelWithString:shell::cocoa::ns_string(shell::k_web_process_gave_up_message)];
+        [message setAlignment:NSTextAlignmentCenter];
+        [message setFrame:NSInsetRect([webView frame], 24, 24)];
+        [message setAutoresizingMask:NSViewWidthSizable | NSViewHeightSizable];
+        [webView setHidden:YES];
+        [parent addSubview:message];
+        return;
+    }
 }
 
 // No handler for new windows: every request for one is declined.
@@ -324,12 +375,20 @@ private:
 
 // The window's web view: it keeps its delegates, which WebKit holds only
 // weakly, and answers a first click on an inactive window when asked to.
+// Files dragged from another program onto it are the shell's: the page
+// never sees them, so a drop never navigates it away, and the window reports
+// them instead. Drags that start in the page stay the page's.
 @interface ShellWebView : WKWebView
 @property (nonatomic, strong) ShellWebViewPolicy* policy;
 @property (nonatomic) BOOL acceptsFirstClick;
+- (void)takeFileDrags:(std::function<void(shell::WindowEvent::What)>)report;
 @end
 
-@implementation ShellWebView
+@implementation ShellWebView {
+    std::function<void(shell::WindowEvent::What)> _reportFileDrag;
+    BOOL _fileDrag;  // the drag over the view now is a file drag of ours
+    shell::PhysicalPosition _dragPosition;
+}
 
 - (BOOL)acceptsFirstMouse:(NSEvent*)event {
     (void)event;
@@ -358,6 +417,67 @@ private:
         [menu removeItemAtIndex:static_cast<NSInteger>(index)];
     }
     [super willOpenMenu:menu withEvent:event];
+}
+
+- (void)takeFileDrags:(std::function<void(shell::WindowEvent::What)>)report {
+    _reportFileDrag = std::move(report);
+}
+
+- (std::vector<std::string>)filePathsOf:(id<NSDraggingInfo>)sender {
+    std::vector<std::string> paths;
+    for (id item in [[sender draggingPasteboard] readObjectsForClasses:@[ [NSURL class] ] options:@{}]) {
+        if ([item isKindOfClass:[NSURL class]] && [static_cast<NSURL*>(item) isFileURL]) {
+            paths.push_back(shell::cocoa::std_string([static_cast<NSURL*>(item) path]));
+        }
+    }
+    return paths;
+}
+
+// Physical pixels from the top-left corner of the window's content area.
+- (shell::PhysicalPosition)positionOf:(id<NSDraggingInfo>)sender {
+    NSWindow* window = [self window];
+    const NSPoint point = [sender draggingLocation];
+    const double height = window != nil ? NSHeight([[window contentView] bounds]) : 0;
+    const double scale = window != nil ? [window backingScaleFactor] : 1;
+    return {static_cast<std::int32_t>(point.x * scale), static_cast<std::int32_t>((height - point.y) * scale)};
+}
+
+- (NSDragOperation)draggingEntered:(id<NSDraggingInfo>)sender {
+    _fileDrag = _reportFileDrag && [sender draggingSource] == nil && ![self filePathsOf:sender].empty();
+    if (!_fileDrag) return [super draggingEntered:sender];
+    _dragPosition = [self positionOf:sender];
+    _reportFileDrag(shell::WindowEvent::DragEntered{[self filePathsOf:sender], _dragPosition});
+    return NSDragOperationCopy;
+}
+
+- (NSDragOperation)draggingUpdated:(id<NSDraggingInfo>)sender {
+    if (!_fileDrag) return [super draggingUpdated:sender];
+    const shell::PhysicalPosition position = [self positionOf:sender];
+    if (position != _dragPosition) {
+        _dragPosition = position;
+        _reportFileDrag(shell::WindowEvent::DragMoved{position});
+    }
+    return NSDragOperationCopy;
+}
+
+- (void)draggingExited:(id<NSDraggingInfo>)sender {
+    if (!_fileDrag) {
+        [super draggingExited:sender];
+        return;
+    }
+    _fileDrag = NO;
+    _reportFileDrag(shell::WindowEvent::DragLeft{});
+}
+
+- (BOOL)prepareForDragOperation:(id<NSDraggingInfo>)sender {
+    return _fileDrag ? YES : [super prepareForDragOperation:sender];
+}
+
+- (BOOL)performDragOperation:(id<NSDraggingInfo>)sender {
+    if (!_fileDrag) return [super performDragOperation:sender];
+    _fileDrag = NO;
+    _reportFileDrag(shell::WindowEvent::DragDropped{[self filePathsOf:sender], [self positionOf:sender]});
+    return YES;
 }
 
 @end
@@ -415,7 +535,8 @@ base::Result<WKWebView*> create_web_view(const manifest::WindowConfig& config, W
     ShellWebView* web_view = [[ShellWebView alloc] initWithFrame:NSZeroRect configuration:configuration];
     endpoint.webView = web_view;
     web_view.policy = [[ShellWebViewPolicy alloc] initWithEndpoint:endpoint
-                                                     onPageChanged:std::move(plan.on_page_changed)];
+                                                     onPageChanged:std::move(plan.on_page_changed)
+                                                          firstURL:[NSURL URLWithString:ns_string(plan.first_url)]];
     [web_view setNavigationDelegate:web_view.policy];
     [web_view setUIDelegate:web_view.policy];
     web_view.acceptsFirstClick = config.accept_first_mouse ? YES : NO;
@@ -431,6 +552,10 @@ base::Result<WKWebView*> create_web_view(const manifest::WindowConfig& config, W
         }
     }
     return web_view;
+}
+
+void take_file_drags(WKWebView* web_view, std::function<void(WindowEvent::What)> report) {
+    if ([web_view isKindOfClass:[ShellWebView class]]) [static_cast<ShellWebView*>(web_view) takeFileDrags:std::move(report)];
 }
 
 }  // namespace shell::cocoa

@@ -194,6 +194,10 @@ void watch_window(ShellWindow* window, WKWebView* web_view, const std::string& w
     watch.webView = web_view;
     window.keptDelegate = watch;
     [window setDelegate:watch];
+    if (const manifest::WindowConfig* config = [window config]; config != nullptr && config->drag_drop_enabled) {
+        __weak ShellWindowWatch* weak_watch = watch;
+        take_file_drags(web_view, [weak_watch](WindowEvent::What what) { [weak_watch report:std::move(what)]; });
+    }
 }
 
 WKWebView* web_view_of(NSWindow* window) {

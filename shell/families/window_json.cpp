@@ -27,6 +27,17 @@ std::optional<MonitorInfo> monitor_at(const std::vector<MonitorInfo>& monitors, 
     return std::nullopt;
 }
 
+namespace {
+
+// A drag's paths, when it carries them, and the pointer.
+void add_drag(bridge::Json& payload, const std::vector<std::string>* paths, PhysicalPosition position) {
+    if (paths != nullptr) payload["paths"] = *paths;
+    payload["x"] = position.x;
+    payload["y"] = position.y;
+}
+
+}  // namespace
+
 EventMessage window_event_message(const WindowEvent& event) {
     bridge::Json payload{{"label", event.label}};
     std::string name = std::visit(
@@ -53,9 +64,20 @@ EventMessage window_event_message(const WindowEvent& event) {
                 payload["width"] = what.inner_size.width;
                 payload["height"] = what.inner_size.height;
                 return "window:scale-changed";
-            } else {
-                static_assert(std::is_same_v<What, WindowEvent::Destroyed>);
+            } else if constexpr (std::is_same_v<What, WindowEvent::Destroyed>) {
                 return "window:destroyed";
+            } else if constexpr (std::is_same_v<What, WindowEvent::DragEntered>) {
+                add_drag(payload, &what.paths, what.position);
+                return "window:drag-enter";
+            } else if constexpr (std::is_same_v<What, WindowEvent::DragMoved>) {
+                add_drag(payload, nullptr, what.position);
+                return "window:drag-over";
+            } else if constexpr (std::is_same_v<What, WindowEvent::DragDropped>) {
+                add_drag(payload, &what.paths, what.position);
+                return "window:drag-drop";
+            } else {
+                static_assert(std::is_same_v<What, WindowEvent::DragLeft>);
+                return "window:drag-leave";
             }
         },
         event.what);

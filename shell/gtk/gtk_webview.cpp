@@ -1,9 +1,11 @@
-// The web view of a window: the app scheme, the page scripts, and the
-// navigation, new-window and download policy.
+// The web view of a window: the app scheme, the page scripts, the
+// navigation, new-window and download policy, printing, and what happens when
+// the web process dies.
 
 #include "shell/app_origin.hpp"
 #include "shell/bridge_message.hpp"
 #include "shell/gtk/gtk_backend.hpp"
+#include "shell/web_process_recovery.hpp"
 
 #include "content/serve.hpp"
 
@@ -13,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace shell::gtk {
@@ -80,9 +83,36 @@ bool is_attachment(WebKitResponsePolicyDecision* decision) {
     return attachment;
 }
 
-gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+// An app page that back or forward brings back may come from the page cache
+// with its script already run, and the loader would then never move on: it
+// is reloaded once it is shown.
+constexpr const char* k_reload_when_shown_key = "shell-reload-when-shown";
+
+bool is_back_to_app_page(WebKitNavigationPolicyDecision* decision) {
+    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(decision);
+    if (webkit_navigation_action_get_navigation_type(action) != WEBKIT_NAVIGATION_TYPE_BACK_FORWARD) return false;
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    gchar* scheme = uri != nullptr ? g_uri_parse_scheme(uri) : nullptr;
+    const bool app = scheme != nullptr && std::string_view(scheme) == k_app_scheme;
+    g_free(scheme);
+    return app;
+}
+
+void on_shown(WebKitWebView* web_view, WebKitLoadEvent event, gpointer) {
+    if (event != WEBKIT_LOAD_FINISHED || g_object_get_data(G_OBJECT(web_view), k_reload_when_shown_key) == nullptr) {
+        return;
+    }
+    g_object_set_data(G_OBJECT(web_view), k_reload_when_shown_key, nullptr);
+    webkit_web_view_reload(web_view);
+}
+
+gboolean on_decide_policy(WebKitWebView* web_view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                          gpointer) {
     switch (type) {
     case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION:
+        // Any other navigation that follows makes the reload moot.
+        g_object_set_data(G_OBJECT(web_view), k_reload_when_shown_key,
+                          is_back_to_app_page(WEBKIT_NAVIGATION_POLICY_DECISION(decision)) ? GINT_TO_POINTER(1) : nullptr);
         // Navigation is free: the loader page sends the window to the dashboard.
         webkit_policy_decision_use(decision);
         return TRUE;
@@ -105,6 +135,46 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
 }
 
 GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
+
+// No page prints, whichever frame asks and however often: the request is
+// answered as handled, so no print dialog ever opens and nothing holds up the
+// window's close.
+gboolean on_print(WebKitWebView*, WebKitPrintOperation*, gpointer) { return TRUE; }
+
+// A web view whose web process died loads its first page again, unless the
+// process keeps dying; then the window shows a message in the page's place.
+struct Recovery {
+    WebProcessRecovery rule;
+    std::string first_url;
+};
+
+void show_gave_up_message(WebKitWebView* web_view) {
+    GtkWidget* view = GTK_WIDGET(web_view);
+    GtkWidget* parent = gtk_widget_get_parent(view);
+    if (parent == nullptr || !GTK_IS_BOX(parent)) return;
+    const std::string message(k_web_process_gave_up_message);
+    GtkWidget* label = gtk_label_new(message.c_str());
+    gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
+    gtk_label_set_justify(GTK_LABEL(label), GTK_JUSTIFY_CENTER);
+    gtk_widget_set_margin_start(label, 24);
+    gtk_widget_set_margin_end(label, 24);
+    gtk_box_pack_start(GTK_BOX(parent), label, TRUE, TRUE, 0);
+    gtk_widget_hide(view);
+    gtk_widget_show(label);
+}
+
+void on_web_process_terminated(WebKitWebView* web_view, WebKitWebProcessTerminationReason, gpointer data) {
+    auto* recovery = static_cast<Recovery*>(data);
+    switch (recovery->rule.on_terminated(WebProcessRecovery::Clock::now())) {
+    case WebProcessRecovery::Action::reload:
+        webkit_web_view_load_uri(web_view, recovery->first_url.c_str());
+        return;
+    case WebProcessRecovery::Action::give_up:
+        // Shown once; later deaths find it there already.
+        if (gtk_widget_get_visible(GTK_WIDGET(web_view))) show_gave_up_message(web_view);
+        return;
+    }
+}
 
 constexpr const char* k_bridge_world = "shell-bridge";
 constexpr const char* k_bridge_handler = "shellBridge";
@@ -231,6 +301,10 @@ WebKitWebContext* shared_web_context(const PlatformOptions& options) {
             nullptr);
         WebKitWebContext* created = webkit_web_context_new_with_website_data_manager(data);
         g_object_unref(data);
+        // The pages are untrusted: their processes run in the sandbox, with no
+        // view of the user's files beyond what the web view itself needs.
+        // Must be set before the first web process starts.
+        webkit_web_context_set_sandbox_enabled(created, TRUE);
 
         const std::string scheme(k_app_scheme);
         webkit_web_context_register_uri_scheme(created, scheme.c_str(), on_app_request, nullptr, nullptr);
@@ -288,7 +362,14 @@ base::Result<WebKitWebView*> create_web_view(WebKitWebContext* context, const ma
                      endpoint);
     g_signal_connect(web_view, "load-changed", G_CALLBACK(on_load_changed), endpoint);
     g_signal_connect(web_view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
+    g_signal_connect(web_view, "load-changed", G_CALLBACK(on_shown), nullptr);
     g_signal_connect(web_view, "create", G_CALLBACK(on_create), nullptr);
+    g_signal_connect(web_view, "print", G_CALLBACK(on_print), nullptr);
+
+    auto* recovery = new Recovery{WebProcessRecovery(), plan.first_url};
+    g_object_set_data_full(G_OBJECT(web_view), "shell-web-process-recovery", recovery,
+                           [](gpointer p) { delete static_cast<Recovery*>(p); });
+    g_signal_connect(web_view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), recovery);
     return web_view;
 }
 

@@ -226,6 +226,150 @@ void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
 
 void on_web_view_destroy(GtkWidget*, gpointer data) { page_changed(data); }
 
+// The page died with its process, whether or not another replaces it.
+void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data) { page_changed(data); }
+
+// Files dragged from another program over the web view are the shell's: the
+// page never sees them (so a drop never navigates it away), and the window
+// reports them instead. Drags that start in the page itself (text, links,
+// images) stay the web view's. GTK reports a leave just before every drop, so
+// a leave is reported only when no drop follows it.
+struct FileDrag {
+    GtkWindow* window = nullptr;
+    bool active = false;       // a drag of ours is over the web view
+    bool have_paths = false;   // its data has arrived
+    bool dropped = false;      // dropped before its data arrived
+    bool leave_pending = false;
+    std::vector<std::string> paths;
+    PhysicalPosition position;
+    guint leave_source = 0;
+
+    void reset() {
+        active = have_paths = dropped = leave_pending = false;
+        paths.clear();
+        if (leave_source != 0) g_source_remove(leave_source);
+        leave_source = 0;
+    }
+};
+
+GdkAtom uri_list_atom() { return gdk_atom_intern_static_string("text/uri-list"); }
+
+bool is_file_drag(GdkDragContext* context) {
+    // A drag that started within this program belongs to the page.
+    if (gtk_drag_get_source_widget(context) != nullptr) return false;
+    return g_list_find(gdk_drag_context_list_targets(context), uri_list_atom()) != nullptr;
+}
+
+PhysicalPosition position_in_window(GtkWidget* web_view, GtkWindow* window, int x, int y) {
+    int wx = x;
+    int wy = y;
+    gtk_widget_translate_coordinates(web_view, GTK_WIDGET(window), x, y, &wx, &wy);
+    const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(window));
+    return {physical(wx, scale), physical(wy, scale)};
+}
+
+gboolean on_drag_motion(GtkWidget* web_view, GdkDragContext* context, int x, int y, guint time, gpointer data) {
+    auto* drag = static_cast<FileDrag*>(data);
+    if (!drag->active && !is_file_drag(context)) return FALSE;
+    const PhysicalPosition position = position_in_window(web_view, drag->window, x, y);
+    if (drag->leave_pending) {
+        // Back over the web view before the leave was reported: the same drag goes on.
+        g_source_remove(drag->leave_source);
+        drag->leave_source = 0;
+        drag->leave_pending = false;
+    }
+    if (!drag->active) {
+        drag->active = true;
+        drag->position = position;
+        // The paths come with the data; the enter is reported when it arrives.
+        gtk_drag_get_data(web_view, context, uri_list_atom(), time);
+    } else if (drag->have_paths && position != drag->position) {
+        drag->position = position;
+        report(drag->window, WindowEvent::DragMoved{position});
+    }
+    gdk_drag_status(context, GDK_ACTION_COPY, time);
+    return TRUE;
+}
+
+void finish_drop(FileDrag* drag) {
+    report(drag->window, WindowEvent::DragDropped{std::move(drag->paths), drag->position});
+    drag->reset();
+}
+
+void on_drag_data_received(GtkWidget* web_view, GdkDragContext* context, int, int, GtkSelectionData* selection,
+                           guint, guint time, gpointer data) {
+    auto* drag = static_cast<FileDrag*>(data);
+    if (!drag->active || drag->have_paths) return;
+    g_signal_stop_emission_by_name(web_view, "drag-data-received");
+    drag->have_paths = true;
+    if (gchar** uris = gtk_selection_data_get_uris(selection); uris != nullptr) {
+        for (gchar** uri = uris; *uri != nullptr; ++uri) {
+            // Only local files have a path; other addresses are left out.
+            if (gchar* path = g_filename_from_uri(*uri, nullptr, nullptr); path != nullptr) {
+                drag->paths.emplace_back(path);
+                g_free(path);
+            }
+        }
+        g_strfreev(uris);
+    }
+    report(drag->window, WindowEvent::DragEntered{drag->paths, drag->position});
+    if (drag->dropped) {
+        gtk_drag_finish(context, TRUE, FALSE, time);
+        finish_drop(drag);
+    }
+}
+
+gboolean report_drag_left(gpointer data) {
+    auto* drag = static_cast<FileDrag*>(data);
+    drag->leave_source = 0;
+    const bool entered = drag->have_paths;
+    drag->reset();
+    if (entered) report(drag->window, WindowEvent::DragLeft{});
+    return G_SOURCE_REMOVE;
+}
+
+void on_drag_leave(GtkWidget* web_view, GdkDragContext*, guint, gpointer data) {
+    auto* drag = static_cast<FileDrag*>(data);
+    if (!drag->active) return;
+    g_signal_stop_emission_by_name(web_view, "drag-leave");
+    if (!drag->leave_pending) {
+        drag->leave_pending = true;
+        drag->leave_source = g_idle_add(report_drag_left, drag);
+    }
+}
+
+gboolean on_drag_drop(GtkWidget* web_view, GdkDragContext* context, int x, int y, guint time, gpointer data) {
+    auto* drag = static_cast<FileDrag*>(data);
+    if (!drag->active) return FALSE;
+    if (drag->leave_source != 0) g_source_remove(drag->leave_source);
+    drag->leave_source = 0;
+    drag->leave_pending = false;
+    drag->position = position_in_window(web_view, drag->window, x, y);
+    if (!drag->have_paths) {
+        // Its data is on the way: the drop is reported after the enter.
+        drag->dropped = true;
+        return TRUE;
+    }
+    gtk_drag_finish(context, TRUE, FALSE, time);
+    finish_drop(drag);
+    return TRUE;
+}
+
+void take_file_drags(GtkWindow* window, WebKitWebView* web_view) {
+    auto* drag = new FileDrag;
+    drag->window = window;
+    g_object_set_data_full(G_OBJECT(web_view), "shell-file-drag", drag, [](gpointer p) {
+        auto* gone = static_cast<FileDrag*>(p);
+        gone->reset();
+        delete gone;
+    });
+    // Before the web view's own handlers, which would hand the files to the page.
+    g_signal_connect(web_view, "drag-motion", G_CALLBACK(on_drag_motion), drag);
+    g_signal_connect(web_view, "drag-data-received", G_CALLBACK(on_drag_data_received), drag);
+    g_signal_connect(web_view, "drag-leave", G_CALLBACK(on_drag_leave), drag);
+    g_signal_connect(web_view, "drag-drop", G_CALLBACK(on_drag_drop), drag);
+}
+
 }  // namespace
 
 void watch_window(GtkWindow* window, WebKitWebView* web_view, const std::string& webview_label,
@@ -264,6 +408,11 @@ void watch_window(GtkWindow* window, WebKitWebView* web_view, const std::string&
                            [](gpointer p) { delete static_cast<PageWatch*>(p); });
     g_signal_connect(web_view, "load-changed", G_CALLBACK(on_load_changed), page);
     g_signal_connect(web_view, "destroy", G_CALLBACK(on_web_view_destroy), page);
+    g_signal_connect(web_view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), page);
+
+    if (const manifest::WindowConfig* config = window_config_of(window); config != nullptr && config->drag_drop_enabled) {
+        take_file_drags(window, web_view);
+    }
 }
 
 std::vector<std::string> window_labels(GtkApplication* app) {

@@ -105,4 +105,11 @@ typedef struct {
 - (NSString *)valueForHTTPHeaderField:(NSString *)field; /* macOS 10.15 */
 @end
 
+/* A label (macOS 10.12) and reading objects from a pasteboard (10.6), for files dragged onto a web view. */
+@interface NSTextField (CompileCheckLabelDeclarations)
++ (instancetype)labelWithString:(NSString *)stringValue;
+@end
+@interface NSPasteboard (CompileCheckReadDeclarations)
+- (NSArray *)readObjectsForClasses:(NSArray<Class> *)classArray options:(NSDictionary<NSString *, id> *)options;
+@end
 #endif

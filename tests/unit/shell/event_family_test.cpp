@@ -221,6 +221,15 @@ TEST(WindowEventMessage, NamesEveryKindAndCarriesTheLabel) {
         {WindowEvent::ScaleChanged{2.0, {2560, 1600}}, "window:scale-changed",
          {{"label", "w"}, {"scaleFactor", 2.0}, {"width", 2560}, {"height", 1600}}},
         {WindowEvent::Destroyed{}, "window:destroyed", {{"label", "w"}}},
+        // Paths keep their order and their bytes; no path is an empty list, not an absent key.
+        {WindowEvent::DragEntered{{"/home/u/a b.txt", "/tmp/\u00e9"}, {10, -2}}, "window:drag-enter",
+         {{"label", "w"}, {"paths", {"/home/u/a b.txt", "/tmp/\u00e9"}}, {"x", 10}, {"y", -2}}},
+        {WindowEvent::DragEntered{{}, {0, 0}}, "window:drag-enter",
+         {{"label", "w"}, {"paths", Json::array()}, {"x", 0}, {"y", 0}}},
+        {WindowEvent::DragMoved{{640, 400}}, "window:drag-over", {{"label", "w"}, {"x", 640}, {"y", 400}}},
+        {WindowEvent::DragDropped{{"/x"}, {1, 2}}, "window:drag-drop",
+         {{"label", "w"}, {"paths", {"/x"}}, {"x", 1}, {"y", 2}}},
+        {WindowEvent::DragLeft{}, "window:drag-leave", {{"label", "w"}}},
     };
     for (const Case& c : cases) {
         const EventMessage message = window_event_message(WindowEvent{"w", c.what});

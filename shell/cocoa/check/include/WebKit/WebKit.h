@@ -126,7 +126,17 @@ typedef NS_ENUM(NSInteger, WKNavigationResponsePolicy) {
 @interface WKWindowFeatures : NSObject
 @end
 
+typedef NS_ENUM(NSInteger, WKNavigationType) {
+    WKNavigationTypeLinkActivated,
+    WKNavigationTypeFormSubmitted,
+    WKNavigationTypeBackForward,
+    WKNavigationTypeReload,
+    WKNavigationTypeFormResubmitted,
+    WKNavigationTypeOther = -1
+};
+
 @interface WKNavigationAction : NSObject
+@property (nonatomic, readonly) WKNavigationType navigationType;
 @property (nonatomic, readonly, copy) NSURLRequest *request;
 @property (nonatomic, readonly, copy) WKFrameInfo *sourceFrame;
 @property (nonatomic, readonly, copy, nullable) WKFrameInfo *targetFrame;
@@ -153,6 +163,7 @@ typedef NS_ENUM(NSInteger, WKNavigationResponsePolicy) {
     decidePolicyForNavigationResponse:(WKNavigationResponse *)navigationResponse
                       decisionHandler:(void (^)(WKNavigationResponsePolicy))decisionHandler;
 - (void)webView:(WKWebView *)webView didCommitNavigation:(WKNavigation *)navigation;
+- (void)webView:(WKWebView *)webView didFinishNavigation:(WKNavigation *)navigation;
 - (void)webViewWebContentProcessDidTerminate:(WKWebView *)webView;
 @end
 
@@ -191,6 +202,7 @@ typedef NS_ENUM(NSInteger, WKNavigationResponsePolicy) {
 @property (nonatomic, readonly, copy, nullable) NSURL *URL;
 @property (nonatomic, copy, null_resettable) NSColor *underPageBackgroundColor ORVANE_MACOS(12.0);
 - (nullable WKNavigation *)loadRequest:(NSURLRequest *)request;
+- (nullable WKNavigation *)reload;
 - (void)evaluateJavaScript:(NSString *)javaScriptString
          completionHandler:(void (^_Nullable)(id _Nullable result, NSError *_Nullable error))completionHandler;
 @end
