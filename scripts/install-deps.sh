@@ -13,6 +13,8 @@ packages=(
   openssl
   # The macOS backend's compile check: clang, GNUstep's AppKit headers, blocks.
   clang libgnustep-gui-dev libblocksruntime-dev
+  # The sanitizer tree and the fuzz targets: clang's sanitizer and libFuzzer runtimes.
+  libclang-rt-14-dev
 )
 
 missing=()
