@@ -41,14 +41,16 @@ endif()
 # Options of the sanitizer runtimes for every test of this tree. ctest reads
 # this file (a test include file) before it runs anything, so every test and
 # every program a test starts inherits them; the web engine's own processes
-# are not instrumented and ignore them.
+# are not instrumented and ignore them. Stack-use-after-return stays off: its
+# frames live off the thread's stack, where the web engine's collector, which
+# scans the stack of the thread that runs the web view, would not see them.
 set(_orvane_suppressions "${CMAKE_CURRENT_LIST_DIR}/../tests/sanitizer")
 get_filename_component(_orvane_suppressions "${_orvane_suppressions}" ABSOLUTE)
 set(_orvane_sanitizer_env "${CMAKE_BINARY_DIR}/orvane_sanitizer_env.cmake")
 file(WRITE "${_orvane_sanitizer_env}"
   "# Written by cmake/OrvaneSanitize.cmake: runtime options of the sanitizers for every test.\n"
   "set(ENV{ASAN_OPTIONS} \"halt_on_error=1:abort_on_error=0:detect_leaks=1:strict_string_checks=1:"
-  "check_initialization_order=1:detect_stack_use_after_return=1\")\n"
+  "check_initialization_order=1\")\n"
   "set(ENV{UBSAN_OPTIONS} \"halt_on_error=1:print_stacktrace=1:suppressions=${_orvane_suppressions}/ubsan.supp\")\n"
   "set(ENV{LSAN_OPTIONS} \"print_suppressions=0:suppressions=${_orvane_suppressions}/lsan.supp\")\n")
 set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY TEST_INCLUDE_FILES "${_orvane_sanitizer_env}")
