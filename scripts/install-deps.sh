@@ -19,6 +19,8 @@ packages=(
   clang libgnustep-gui-dev libblocksruntime-dev
   # The Debian package and its checks: CPack's dependency scan, the validators, lintian.
   dpkg-dev file desktop-file-utils appstream lintian
+  # The sanitizer tree and the fuzz targets: clang's sanitizer and libFuzzer runtimes.
+  libclang-rt-14-dev
 )
 
 missing=()

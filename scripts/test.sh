@@ -12,3 +12,12 @@ ORVANE_BUILD_DIR="$build" bash "$root/scripts/build.sh" -DORVANE_WERROR=ON
 cd "$build"
 xvfb-run -a -s "-screen 0 1920x1200x24" dbus-run-session -- \
   ctest --output-on-failure --parallel "$(nproc)" --timeout 600 "$@"
+
+# A second tree under AddressSanitizer and UndefinedBehaviorSanitizer (clang):
+# the unit and integration suites again, and a short run of every fuzz target.
+sanitize_build="${ORVANE_SANITIZE_BUILD_DIR:-$build-sanitize}"
+cmake -S "$root" --preset sanitize -B "$sanitize_build" >/dev/null
+cmake --build "$sanitize_build" --parallel "$(nproc)"
+cd "$sanitize_build"
+xvfb-run -a -s "-screen 0 1920x1200x24" dbus-run-session -- \
+  ctest --output-on-failure --parallel "$(nproc)" --timeout 600 -L 'unit|integration|fuzz' "$@"

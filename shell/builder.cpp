@@ -91,8 +91,10 @@ void Builder::add_family(std::unique_ptr<bridge::CommandFamily> family) {
 void Builder::add_channel_family(MakeChannelFamily make) { m_channel_families.push_back(std::move(make)); }
 
 base::Result<void> Builder::run(AppContext context) && {
-    // Kept until the process ends: the run loop and the windows refer to it.
-    auto* state = new AppState{std::move(context)};
+    // A failure before the run loop starts frees the state; from then on the
+    // run loop and the windows refer to it, so it is kept until the process ends.
+    auto owned = std::make_unique<AppState>(std::move(context));
+    AppState* state = owned.get();
     const AppContext& app = state->context;
 
     const auto dirs = DirectoryEnvironment::of_this_process();
@@ -124,7 +126,7 @@ base::Result<void> Builder::run(AppContext context) && {
         return base::Error{"error while running the application: " + menu.error()};
     }
 
-    auto status = state->platform->run([state] { return create_manifest_windows(*state); });
+    auto status = state->platform->run([state = owned.release()] { return create_manifest_windows(*state); });
     if (!status) return base::Error{status.error()};
     std::exit(*status);
 }

@@ -17,6 +17,8 @@ from urllib.parse import parse_qs, urlsplit
 from desktop import find_windows, wait_for
 
 HOST = os.environ["SHELL_HOST"]
+# The first line of a report of AddressSanitizer, LeakSanitizer or UndefinedBehaviorSanitizer.
+SANITIZER_REPORTS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", ": runtime error: ")
 PAGES = Path(__file__).resolve().parent / "pages"
 
 # The host's first page is the app origin itself, which has no query to name
@@ -211,8 +213,12 @@ class ShellHost:
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait()
+        # In the sanitizer tree a report ends the host; the test may not have noticed.
+        reports = [line for line in self.stderr().splitlines() if any(m in line for m in SANITIZER_REPORTS)]
         self.home.cleanup()
         self.logs.cleanup()
+        if reports:
+            raise AssertionError("shell_host reported: " + "; ".join(reports))
 
 
 def settle(seconds):
