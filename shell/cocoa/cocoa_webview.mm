@@ -147,16 +147,20 @@ private:
     WKFrameInfo* frame = [message frameInfo];
     // Subframes never reach the bridge: their origin cannot be trusted to be the page's.
     if (webView == nil || frame == nil || ![frame isMainFrame] || !_handler) return;
+    // The body is [address, header, payload]: each part is looked at, and
+    // measured, before anything is copied.
     id body = [message body];
-    if (![body isKindOfClass:[NSString class]]) return;
-    // The bridge's script world refuses longer messages; one that gets here
-    // anyway is dropped before it is copied.
-    if ([static_cast<NSString*>(body) length] > shell::k_max_envelope_length) {
-        std::fprintf(stderr, "page bridge: dropped a message longer than %zu characters\n",
-                     shell::k_max_envelope_length);
-        return;
+    if (![body isKindOfClass:[NSArray class]]) return;
+    NSArray* parts = static_cast<NSArray*>(body);
+    if ([parts count] != 3) return;
+    shell::PostedPart posted[3];
+    for (NSUInteger i = 0; i < 3; ++i) {
+        id part = [parts objectAtIndex:i];
+        if (![part isKindOfClass:[NSString class]]) return;
+        posted[i] = shell::PostedPart{true, static_cast<std::size_t>([static_cast<NSString*>(part) length])};
     }
-    // The caller is the frame WebKit names, not what the envelope claims.
+    if (!shell::accept_posted_call(posted)) return;
+    // The caller is the frame WebKit names, not the address the page's world posted.
     WKSecurityOrigin* origin = [frame securityOrigin];
     NSURLRequest* request = [frame request];
     shell::cocoa::FrameFacts facts;
@@ -164,15 +168,16 @@ private:
     facts.origin_protocol = shell::cocoa::std_string([origin protocol]);
     facts.origin_host = shell::cocoa::std_string([origin host]);
     facts.origin_port = [origin port];
-    auto envelope = shell::cocoa::envelope_with_page_url(shell::cocoa::std_string(static_cast<NSString*>(body)),
-                                                         shell::cocoa::page_url_of_frame(facts));
-    if (!envelope) return;
+    NSString* payload = static_cast<NSString*>([parts objectAtIndex:2]);
+    const shell::BridgeCall call{shell::cocoa::page_url_of_frame(facts),
+                                 shell::cocoa::std_string(static_cast<NSString*>([parts objectAtIndex:1])),
+                                 [payload] { return shell::cocoa::std_string(payload); }};
 
     const std::uint64_t page = self.page;
     __weak ShellBridgeEndpoint* weak_self = self;
     __weak WKWebView* weak_view = webView;
     _handler(
-        *envelope,
+        call,
         [weak_view] {
             WKWebView* view = weak_view;
             const manifest::WindowConfig* config = view != nil ? shell::cocoa::window_config_of([view window]) : nullptr;

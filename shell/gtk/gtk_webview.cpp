@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -171,16 +172,37 @@ std::optional<double> script_string_length(JSCValue* value) {
     return result;
 }
 
+using ScriptValue = std::shared_ptr<JSCValue>;
+
+ScriptValue adopt(JSCValue* value) { return ScriptValue(value, [](JSCValue* v) { if (v != nullptr) g_object_unref(v); }); }
+
+// A string copied out of the script engine.
+std::string copy_string(JSCValue* value) {
+    const std::unique_ptr<char, decltype(&g_free)> text(jsc_value_to_string(value), g_free);
+    if (!text) throw std::runtime_error("a string could not be copied out of the script engine");
+    return text.get();
+}
+
 void deliver_bridge_message(const std::shared_ptr<BridgeEndpoint>& endpoint, JSCValue* value,
                             WebKitScriptMessageReply* reply) {
-    // The bridge's script world refuses longer messages; one that gets here
-    // anyway is dropped before it is copied.
-    const std::optional<double> length = script_string_length(value);
-    if (!length || *length > static_cast<double>(k_max_envelope_length)) {
-        std::fprintf(stderr, "page bridge: dropped a message longer than %zu characters\n", k_max_envelope_length);
-        return;
+    // The post is [address, header, payload]: each part is looked at, and
+    // measured, before anything is copied.
+    if (!jsc_value_is_array(value)) return;
+    const ScriptValue count = adopt(jsc_value_object_get_property(value, "length"));
+    if (!count || !jsc_value_is_number(count.get()) || jsc_value_to_double(count.get()) != 3) return;
+    ScriptValue parts[3];
+    PostedPart posted[3];
+    for (guint i = 0; i < 3; ++i) {
+        parts[i] = adopt(jsc_value_object_get_property_at_index(value, i));
+        if (!parts[i] || !jsc_value_is_string(parts[i].get())) return;
+        const std::optional<double> length = script_string_length(parts[i].get());
+        if (!length) return;
+        posted[i] = PostedPart{true, static_cast<std::size_t>(*length)};
     }
-    const std::unique_ptr<char, decltype(&g_free)> envelope(jsc_value_to_string(value), g_free);
+    if (!accept_posted_call(posted)) return;
+
+    BridgeCall call{copy_string(parts[0].get()), copy_string(parts[1].get()),
+                    [payload = parts[2]] { return copy_string(payload.get()); }};
 
     auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(value));
     const std::uint64_t page = endpoint->page;
@@ -191,13 +213,12 @@ void deliver_bridge_message(const std::shared_ptr<BridgeEndpoint>& endpoint, JSC
         webkit_script_message_reply_return_value(pending->reply, result);
         g_object_unref(result);
     };
-    endpoint->handler(envelope.get(), [web_view = endpoint->web_view] { return window_label_of(web_view); },
-                      std::move(answer));
+    endpoint->handler(call, [web_view = endpoint->web_view] { return window_label_of(web_view); }, std::move(answer));
 }
 
 gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer data) {
     const std::shared_ptr<BridgeEndpoint>& endpoint = *static_cast<std::shared_ptr<BridgeEndpoint>*>(data);
-    if (!jsc_value_is_string(value) || endpoint->web_view == nullptr) return TRUE;
+    if (endpoint->web_view == nullptr) return TRUE;
     // Nothing a message brings about may unwind into the main loop.
     try {
         deliver_bridge_message(endpoint, value, reply);

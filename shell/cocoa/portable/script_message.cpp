@@ -89,14 +89,4 @@ std::string page_url_of_frame(const FrameFacts& frame) {
     return serialise_origin(frame, origin_port);
 }
 
-base::Result<std::string> envelope_with_page_url(std::string_view envelope, std::string_view page_url) {
-    const std::size_t line_end = envelope.find('\n');
-    if (line_end == std::string_view::npos) return base::Error{"the envelope holds no message"};
-    if (page_url.find('\n') != std::string_view::npos) return base::Error{"the page's address holds a line break"};
-    std::string rewritten;
-    rewritten.reserve(page_url.size() + envelope.size() - line_end);
-    rewritten.append(page_url).append(envelope.substr(line_end));
-    return rewritten;
-}
-
 }  // namespace shell::cocoa

@@ -1,11 +1,8 @@
 #pragma once
 
-// A page-bridge message as the macOS web view delivers it, turned into the
-// envelope the router reads. WebKit names the frame that sent the message, so
-// the caller's address is taken from that report, never from the envelope's
-// own "url" field.
-
-#include "base/result.hpp"
+// The address a page-bridge call from the macOS web view is judged by. WebKit
+// names the frame that sent the message, so the caller's address is taken
+// from that report, never from what the page's side posted.
 
 #include <cstdint>
 #include <string>
@@ -27,11 +24,5 @@ struct FrameFacts {
 // address patterns); otherwise the origin itself ("https://host:8443"), and
 // "null" for an opaque origin, which is never local.
 std::string page_url_of_frame(const FrameFacts& frame);
-
-// The envelope `page_url "\n" <its message>`: the message text after the
-// first line break is kept as it is, the sender's address before it is
-// replaced. Refused when the text holds no line break, or when `page_url`
-// holds one (an address never does).
-base::Result<std::string> envelope_with_page_url(std::string_view envelope, std::string_view page_url);
 
 }  // namespace shell::cocoa

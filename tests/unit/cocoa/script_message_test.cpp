@@ -1,7 +1,6 @@
 #include "shell/cocoa/portable/script_message.hpp"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <ostream>
 #include <string>
@@ -67,25 +66,5 @@ INSTANTIATE_TEST_SUITE_P(
                   "http://[::1]:8080/x"},
         FrameCase{"port_that_is_no_number", {"app://localhost:x/", "app", "localhost", 0}, "app://localhost"}),
     [](const testing::TestParamInfo<FrameCase>& param_info) { return param_info.param.name; });
-
-TEST(EnvelopeWithPageUrl, ReplacesTheSendersAddressAndKeepsTheMessageAsItIs) {
-    const std::string message = "{\"key\":\"k\",\"id\":1,\"args\":\"{\\\"a\\\":\\\"x\\ny\\\"}\"}\n\nmore";
-    auto rewritten = shell::cocoa::envelope_with_page_url("app://localhost/\n" + message, "https://evil.example");
-    ASSERT_TRUE(rewritten) << rewritten.error();
-    EXPECT_EQ(*rewritten, "https://evil.example\n" + message);
-}
-
-TEST(EnvelopeWithPageUrl, AddsTheAddressWhenTheSenderGaveNone) {
-    auto rewritten = shell::cocoa::envelope_with_page_url("\nm", "app://localhost");
-    ASSERT_TRUE(rewritten) << rewritten.error();
-    EXPECT_EQ(*rewritten, "app://localhost\nm");
-}
-
-TEST(EnvelopeWithPageUrl, RefusesWhatIsNoEnvelopeAndAnAddressWithALineBreak) {
-    for (const char* sent : {"", "not json", "{\"message\":\"m\"}", "app://localhost/"}) {
-        EXPECT_FALSE(shell::cocoa::envelope_with_page_url(sent, "app://localhost")) << sent;
-    }
-    EXPECT_FALSE(shell::cocoa::envelope_with_page_url("x\nm", "https://evil.example\napp://localhost/"));
-}
 
 }  // namespace
