@@ -40,8 +40,8 @@ inline constexpr std::size_t k_max_header_length = 4096;
 struct BridgeCall {
     std::string page_url;
     std::string header;
-    // Copies the payload out of the script engine: asked for once, and only
-    // for a call that is allowed.
+    // Copies the payload out of the script engine: asked for at most once,
+    // only for a call that is allowed, and only while the call is handled.
     std::function<std::string()> read_payload;
 };
 

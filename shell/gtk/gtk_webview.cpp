@@ -4,11 +4,14 @@
 #include "shell/app_origin.hpp"
 #include "shell/bridge_message.hpp"
 #include "shell/gtk/gtk_backend.hpp"
+#include "gtk_scripts.hpp"
 
 #include "content/serve.hpp"
 
 #include <libsoup/soup.h>
 
+#include <array>
+#include <charconv>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -149,32 +152,9 @@ std::string window_label_of(WebKitWebView* web_view) {
     return config != nullptr ? config->label : std::string();
 }
 
-// The length of a script string as the script engine counts it (UTF-16 code
-// units), without copying the string out of the engine. Nothing when it
-// cannot be told.
-std::optional<double> script_string_length(JSCValue* value) {
-    JSCContext* context = jsc_value_get_context(value);
-    static constexpr const char* k_length_of = "shell-bridge-length-of";
-    auto* length_of = static_cast<JSCValue*>(g_object_get_data(G_OBJECT(context), k_length_of));
-    if (length_of == nullptr) {
-        length_of = jsc_context_evaluate(context, "(function (text) { return text.length; })", -1);
-        if (length_of == nullptr || !jsc_value_is_function(length_of)) {
-            if (length_of != nullptr) g_object_unref(length_of);
-            return std::nullopt;
-        }
-        g_object_set_data_full(G_OBJECT(context), k_length_of, length_of, g_object_unref);
-    }
-    JSCValue* length = jsc_value_function_call(length_of, JSC_TYPE_VALUE, value, G_TYPE_NONE);
-    if (length == nullptr) return std::nullopt;
-    std::optional<double> result;
-    if (jsc_value_is_number(length)) result = jsc_value_to_double(length);
-    g_object_unref(length);
-    return result;
-}
+using ScriptValue = std::unique_ptr<JSCValue, decltype(&g_object_unref)>;
 
-using ScriptValue = std::shared_ptr<JSCValue>;
-
-ScriptValue adopt(JSCValue* value) { return ScriptValue(value, [](JSCValue* v) { if (v != nullptr) g_object_unref(v); }); }
+ScriptValue adopt(JSCValue* value) { return ScriptValue(value, g_object_unref); }
 
 // A string copied out of the script engine.
 std::string copy_string(JSCValue* value) {
@@ -183,26 +163,48 @@ std::string copy_string(JSCValue* value) {
     return text.get();
 }
 
+// The kinds and lengths of a posted call's parts, told by one call into the
+// script engine without copying any of them. Nothing when the post is not
+// three strings.
+std::optional<std::array<PostedPart, 3>> posted_parts(JSCValue* post) {
+    JSCContext* context = jsc_value_get_context(post);
+    static constexpr const char* k_lengths_of = "shell-bridge-posted-call-lengths";
+    auto* lengths_of = static_cast<JSCValue*>(g_object_get_data(G_OBJECT(context), k_lengths_of));
+    if (lengths_of == nullptr) {
+        const std::string_view source = scripts::posted_call_lengths;
+        lengths_of = jsc_context_evaluate(context, source.data(), static_cast<gssize>(source.size()));
+        if (lengths_of == nullptr || !jsc_value_is_function(lengths_of)) {
+            if (lengths_of != nullptr) g_object_unref(lengths_of);
+            return std::nullopt;
+        }
+        g_object_set_data_full(G_OBJECT(context), k_lengths_of, lengths_of, g_object_unref);
+    }
+    const ScriptValue lengths = adopt(jsc_value_function_call(lengths_of, JSC_TYPE_VALUE, post, G_TYPE_NONE));
+    if (!lengths || !jsc_value_is_string(lengths.get())) return std::nullopt;
+    const std::string text = copy_string(lengths.get());
+    std::array<PostedPart, 3> parts;
+    const char* at = text.data();
+    const char* const end = text.data() + text.size();
+    for (PostedPart& part : parts) {
+        if (at != text.data() && (at == end || *at++ != ' ')) return std::nullopt;
+        const auto [next, error] = std::from_chars(at, end, part.length);
+        if (error != std::errc()) return std::nullopt;
+        part.is_string = true;
+        at = next;
+    }
+    if (at != end) return std::nullopt;
+    return parts;
+}
+
 void deliver_bridge_message(const std::shared_ptr<BridgeEndpoint>& endpoint, JSCValue* value,
                             WebKitScriptMessageReply* reply) {
-    // The post is [address, header, payload]: each part is looked at, and
-    // measured, before anything is copied.
-    if (!jsc_value_is_array(value)) return;
-    const ScriptValue count = adopt(jsc_value_object_get_property(value, "length"));
-    if (!count || !jsc_value_is_number(count.get()) || jsc_value_to_double(count.get()) != 3) return;
-    ScriptValue parts[3];
-    PostedPart posted[3];
-    for (guint i = 0; i < 3; ++i) {
-        parts[i] = adopt(jsc_value_object_get_property_at_index(value, i));
-        if (!parts[i] || !jsc_value_is_string(parts[i].get())) return;
-        const std::optional<double> length = script_string_length(parts[i].get());
-        if (!length) return;
-        posted[i] = PostedPart{true, static_cast<std::size_t>(*length)};
-    }
-    if (!accept_posted_call(posted)) return;
-
-    BridgeCall call{copy_string(parts[0].get()), copy_string(parts[1].get()),
-                    [payload = parts[2]] { return copy_string(payload.get()); }};
+    // The post is [address, header, payload]: every part is measured before
+    // any is copied, and the payload only when the router asks for it.
+    const std::optional<std::array<PostedPart, 3>> parts = posted_parts(value);
+    if (!parts || !accept_posted_call(*parts)) return;
+    const auto part = [value](guint index) { return adopt(jsc_value_object_get_property_at_index(value, index)); };
+    BridgeCall call{copy_string(part(0).get()), copy_string(part(1).get()),
+                    [&part] { return copy_string(part(2).get()); }};
 
     auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(value));
     const std::uint64_t page = endpoint->page;
