@@ -4,18 +4,15 @@
 #include "shell/app_origin.hpp"
 #include "shell/bridge_message.hpp"
 #include "shell/gtk/gtk_backend.hpp"
-#include "gtk_scripts.hpp"
+#include "shell/gtk/posted_call.hpp"
 
 #include "content/serve.hpp"
 
 #include <libsoup/soup.h>
 
-#include <array>
-#include <charconv>
 #include <cstdio>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -150,50 +147,6 @@ std::string window_label_of(WebKitWebView* web_view) {
     if (!GTK_IS_WINDOW(top)) return {};
     const manifest::WindowConfig* config = window_config_of(GTK_WINDOW(top));
     return config != nullptr ? config->label : std::string();
-}
-
-using ScriptValue = std::unique_ptr<JSCValue, decltype(&g_object_unref)>;
-
-ScriptValue adopt(JSCValue* value) { return ScriptValue(value, g_object_unref); }
-
-// A string copied out of the script engine.
-std::string copy_string(JSCValue* value) {
-    const std::unique_ptr<char, decltype(&g_free)> text(jsc_value_to_string(value), g_free);
-    if (!text) throw std::runtime_error("a string could not be copied out of the script engine");
-    return text.get();
-}
-
-// The kinds and lengths of a posted call's parts, told by one call into the
-// script engine without copying any of them. Nothing when the post is not
-// three strings.
-std::optional<std::array<PostedPart, 3>> posted_parts(JSCValue* post) {
-    JSCContext* context = jsc_value_get_context(post);
-    static constexpr const char* k_lengths_of = "shell-bridge-posted-call-lengths";
-    auto* lengths_of = static_cast<JSCValue*>(g_object_get_data(G_OBJECT(context), k_lengths_of));
-    if (lengths_of == nullptr) {
-        const std::string_view source = scripts::posted_call_lengths;
-        lengths_of = jsc_context_evaluate(context, source.data(), static_cast<gssize>(source.size()));
-        if (lengths_of == nullptr || !jsc_value_is_function(lengths_of)) {
-            if (lengths_of != nullptr) g_object_unref(lengths_of);
-            return std::nullopt;
-        }
-        g_object_set_data_full(G_OBJECT(context), k_lengths_of, lengths_of, g_object_unref);
-    }
-    const ScriptValue lengths = adopt(jsc_value_function_call(lengths_of, JSC_TYPE_VALUE, post, G_TYPE_NONE));
-    if (!lengths || !jsc_value_is_string(lengths.get())) return std::nullopt;
-    const std::string text = copy_string(lengths.get());
-    std::array<PostedPart, 3> parts;
-    const char* at = text.data();
-    const char* const end = text.data() + text.size();
-    for (PostedPart& part : parts) {
-        if (at != text.data() && (at == end || *at++ != ' ')) return std::nullopt;
-        const auto [next, error] = std::from_chars(at, end, part.length);
-        if (error != std::errc()) return std::nullopt;
-        part.is_string = true;
-        at = next;
-    }
-    if (at != end) return std::nullopt;
-    return parts;
 }
 
 void deliver_bridge_message(const std::shared_ptr<BridgeEndpoint>& endpoint, JSCValue* value,
