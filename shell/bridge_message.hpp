@@ -2,9 +2,10 @@
 
 // The wire format between a page's main frame and the native side.
 //
-// The page bridge's isolated script world posts an array of three strings:
-//   [<the calling document's address, read in that world>, <header>, <payload>]
-// The header is small JSON the page's transport writes:
+// The page bridge's isolated script world posts one string:
+//   <the calling document's address, read in that world> "\n" <header> "\n" <payload>
+// (an address never holds a line break, nor does JSON text). The header is
+// small JSON the page's transport writes:
 //   {"key": <bridge key>, "id": <call id>, "cmd": <identifier>, "bytes": <bool>}
 // and the payload is the JSON text of the named arguments, or base64 bytes
 // when "bytes" is true, as the page's invoke made it.
@@ -52,9 +53,9 @@ struct PostedPart {
     std::size_t length = 0;
 };
 
-// Whether a posted call, [address, header, payload], may be copied out of the
-// script engine. A post of any other shape is dropped silently; one too long
-// leaves a line on stderr.
+// Whether a posted call, measured as its address, header and payload, may be
+// copied out of the script engine. A post of any other shape is dropped
+// silently; one too long leaves a line on stderr.
 bool accept_posted_call(std::span<const PostedPart> parts);
 
 struct BridgeHeader {

@@ -147,19 +147,17 @@ private:
     WKFrameInfo* frame = [message frameInfo];
     // Subframes never reach the bridge: their origin cannot be trusted to be the page's.
     if (webView == nil || frame == nil || ![frame isMainFrame] || !_handler) return;
-    // The body is [address, header, payload]: each part is looked at, and
-    // measured, before anything is copied.
+    // The body is the page's address, a line break, the header, a line break
+    // and the payload: every part is measured before any is copied, and the
+    // payload is copied only when the router asks for it.
     id body = [message body];
-    if (![body isKindOfClass:[NSArray class]]) return;
-    NSArray* parts = static_cast<NSArray*>(body);
-    if ([parts count] != 3) return;
-    shell::PostedPart posted[3];
-    for (NSUInteger i = 0; i < 3; ++i) {
-        id part = [parts objectAtIndex:i];
-        if (![part isKindOfClass:[NSString class]]) return;
-        posted[i] = shell::PostedPart{true, static_cast<std::size_t>([static_cast<NSString*>(part) length])};
-    }
-    if (!shell::accept_posted_call(posted)) return;
+    if (![body isKindOfClass:[NSString class]]) return;
+    NSString* text = static_cast<NSString*>(body);
+    const auto parts = shell::cocoa::posted_parts([text length], [text](std::size_t from, std::size_t to) {
+        const NSRange found = [text rangeOfString:@"\n" options:NSLiteralSearch range:NSMakeRange(from, to - from)];
+        return found.location == NSNotFound ? std::optional<std::size_t>() : std::optional<std::size_t>(found.location);
+    });
+    if (!parts || !shell::accept_posted_call(*parts)) return;
     // The caller is the frame WebKit names, not the address the page's world posted.
     WKSecurityOrigin* origin = [frame securityOrigin];
     NSURLRequest* request = [frame request];
@@ -168,10 +166,12 @@ private:
     facts.origin_protocol = shell::cocoa::std_string([origin protocol]);
     facts.origin_host = shell::cocoa::std_string([origin host]);
     facts.origin_port = [origin port];
-    NSString* payload = static_cast<NSString*>([parts objectAtIndex:2]);
-    const shell::BridgeCall call{shell::cocoa::page_url_of_frame(facts),
-                                 shell::cocoa::std_string(static_cast<NSString*>([parts objectAtIndex:1])),
-                                 [payload] { return shell::cocoa::std_string(payload); }};
+    const NSUInteger header_start = (*parts)[0].length + 1;
+    const NSUInteger payload_start = header_start + (*parts)[1].length + 1;
+    const shell::BridgeCall call{
+        shell::cocoa::page_url_of_frame(facts),
+        shell::cocoa::std_string([text substringWithRange:NSMakeRange(header_start, (*parts)[1].length)]),
+        [text, payload_start] { return shell::cocoa::std_string([text substringFromIndex:payload_start]); }};
 
     const std::uint64_t page = self.page;
     __weak ShellBridgeEndpoint* weak_self = self;

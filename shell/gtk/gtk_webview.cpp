@@ -151,13 +151,18 @@ std::string window_label_of(WebKitWebView* web_view) {
 
 void deliver_bridge_message(const std::shared_ptr<BridgeEndpoint>& endpoint, JSCValue* value,
                             WebKitScriptMessageReply* reply) {
-    // The post is [address, header, payload]: every part is measured before
-    // any is copied, and the payload only when the router asks for it.
+    // Every part of the post is measured before any is copied, and the
+    // payload is copied only when the router asks for it.
     const std::optional<std::array<PostedPart, 3>> parts = posted_parts(value);
     if (!parts || !accept_posted_call(*parts)) return;
-    const auto part = [value](guint index) { return adopt(jsc_value_object_get_property_at_index(value, index)); };
-    BridgeCall call{copy_string(part(0).get()), copy_string(part(1).get()),
-                    [&part] { return copy_string(part(2).get()); }};
+    const std::size_t head_length = (*parts)[0].length + 1 + (*parts)[1].length;
+    const std::string head = copy_slice(value, 0, head_length);
+    const std::size_t address_end = head.find('\n');  // an address never holds a line break
+    if (address_end == std::string::npos) return;
+    BridgeCall call{head.substr(0, address_end), head.substr(address_end + 1),
+                    [value, from = head_length + 1, to = head_length + 1 + (*parts)[2].length] {
+                        return copy_slice(value, from, to);
+                    }};
 
     auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(value));
     const std::uint64_t page = endpoint->page;

@@ -2,8 +2,8 @@
 // The address that decides whether a call is local is read here, from the
 // document that made the call, at the moment it made it. A call arrives as
 // its header, a line break and its payload; the native side gets the
-// address, the header and the payload as three strings, so that it can
-// refuse a call on its header without ever reading the payload.
+// address, a line break (an address never holds one) and the call untouched,
+// and refuses a call on its header without ever copying the payload.
 (function () {
   'use strict';
   const handler = window.webkit.messageHandlers.shellBridge;
@@ -44,7 +44,7 @@
         ' characters before its arguments');
       return;
     }
-    handler.postMessage([url, message.slice(0, headerEnd), message.slice(headerEnd + 1)]).then(function (text) {
+    handler.postMessage(url + '\n' + message).then(function (text) {
       if (typeof text === 'string') answer(text);
     }, function () {
       // A message the native side dropped gets no answer.

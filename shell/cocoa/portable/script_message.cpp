@@ -1,5 +1,6 @@
 #include "shell/cocoa/portable/script_message.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
@@ -87,6 +88,21 @@ std::string page_url_of_frame(const FrameFacts& frame) {
         return frame.request_url;
     }
     return serialise_origin(frame, origin_port);
+}
+
+std::optional<std::array<PostedPart, 3>> posted_parts(std::size_t length, const FindLineBreak& find_line_break) {
+    const std::optional<std::size_t> address_end = find_line_break(0, length);
+    if (!address_end) return std::nullopt;
+    const std::size_t header_start = *address_end + 1;
+    const std::size_t rest = length - header_start;
+    std::size_t header = k_max_header_length + 1;
+    if (auto header_end = find_line_break(header_start, std::min(length, header_start + k_max_header_length + 1))) {
+        header = *header_end - header_start;
+    } else if (rest <= k_max_header_length) {
+        return std::nullopt;
+    }
+    return std::array<PostedPart, 3>{PostedPart{true, *address_end}, PostedPart{true, header},
+                                     PostedPart{true, rest > header ? rest - header - 1 : 0}};
 }
 
 }  // namespace shell::cocoa

@@ -1,10 +1,15 @@
 #pragma once
 
-// The address a page-bridge call from the macOS web view is judged by. WebKit
-// names the frame that sent the message, so the caller's address is taken
-// from that report, never from what the page's side posted.
+// A page-bridge message as the macOS web view delivers it. WebKit names the
+// frame that sent the message, so the caller's address is taken from that
+// report, never from what the page's side posted.
 
+#include "shell/bridge_message.hpp"
+
+#include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,5 +29,15 @@ struct FrameFacts {
 // address patterns); otherwise the origin itself ("https://host:8443"), and
 // "null" for an opaque origin, which is never local.
 std::string page_url_of_frame(const FrameFacts& frame);
+
+// Where the first line break lies in [from, to) of the posted text, counted in
+// UTF-16 code units; nothing when there is none.
+using FindLineBreak = std::function<std::optional<std::size_t>(std::size_t from, std::size_t to)>;
+
+// The parts of a posted call of `length` code units: the page's address, a
+// line break, the header, a line break and the payload, found without copying
+// any of them. A header with no line break within k_max_header_length counts
+// as one longer; nothing when the text does not hold its parts.
+std::optional<std::array<PostedPart, 3>> posted_parts(std::size_t length, const FindLineBreak& find_line_break);
 
 }  // namespace shell::cocoa
