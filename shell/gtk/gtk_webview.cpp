@@ -153,16 +153,12 @@ void deliver_bridge_message(const std::shared_ptr<BridgeEndpoint>& endpoint, JSC
                             WebKitScriptMessageReply* reply) {
     // Every part of the post is measured before any is copied, and the
     // payload is copied only when the router asks for it.
-    const std::optional<std::array<PostedPart, 3>> parts = posted_parts(value);
-    if (!parts || !accept_posted_call(*parts)) return;
-    const std::size_t head_length = (*parts)[0].length + 1 + (*parts)[1].length;
-    const std::string head = copy_slice(value, 0, head_length);
-    const std::size_t address_end = head.find('\n');  // an address never holds a line break
+    const std::optional<PostedHead> posted = posted_head(value);
+    if (!posted || !accept_posted_call(posted->parts) || posted->head.empty()) return;
+    const std::size_t address_end = posted->head.find('\n');  // an address never holds a line break
     if (address_end == std::string::npos) return;
-    BridgeCall call{head.substr(0, address_end), head.substr(address_end + 1),
-                    [value, from = head_length + 1, to = head_length + 1 + (*parts)[2].length] {
-                        return copy_slice(value, from, to);
-                    }};
+    BridgeCall call{posted->head.substr(0, address_end), posted->head.substr(address_end + 1),
+                    [value, &head = posted->head] { return copy_payload(value, head); }};
 
     auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(value));
     const std::uint64_t page = endpoint->page;

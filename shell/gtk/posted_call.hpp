@@ -22,14 +22,22 @@ inline ScriptValue adopt(JSCValue* value) { return ScriptValue(value, g_object_u
 std::string copy_string(JSCValue* value);
 
 // A post is one string: the page's address, a line break, the header, a line
-// break and the payload. The kinds and lengths (UTF-16 code units) of its
-// three parts, told by one call into the script engine without copying any
-// of them; a header with no line break within k_max_header_length counts as
-// one longer. Nothing when the post is no string or does not hold its parts.
-std::optional<std::array<PostedPart, 3>> posted_parts(JSCValue* post);
+// break and the payload.
+struct PostedHead {
+    // The kinds and lengths (UTF-16 code units) of the three parts; a header
+    // with no line break within k_max_header_length counts as one longer.
+    std::array<PostedPart, 3> parts;
+    // The address, a line break and the header, copied out of the script
+    // engine as UTF-8; empty when the post is longer than the bridge carries.
+    std::string head;
+};
 
-// The post's text from `from` up to `to` (UTF-16 code units), copied out of
-// the script engine as UTF-8.
-std::string copy_slice(JSCValue* post, std::size_t from, std::size_t to);
+// The post measured, and its head copied when it is within the bridge's
+// limits, by one call into the script engine: the payload is not copied.
+// Nothing when the post is no string or does not hold its parts.
+std::optional<PostedHead> posted_head(JSCValue* post);
+
+// The payload of a post whose head is `head`, copied out of the engine.
+std::string copy_payload(JSCValue* post, const std::string& head);
 
 }  // namespace shell::gtk
