@@ -1,13 +1,14 @@
 #include "shell/bridge_message.hpp"
 
 #include <array>
+#include <cstdio>
 #include <optional>
 
 namespace shell {
 
 namespace {
 
-// `what` names the text with its verb: "the envelope is", "the arguments are".
+// `what` names the text with its verb: "the message is", "the arguments are".
 base::Result<bridge::Json> parse_json(std::string_view text, std::string_view what) {
     if (!json_depth_within(text, k_max_message_depth)) {
         return base::Error{std::string(what) + " nested deeper than " + std::to_string(k_max_message_depth) + " levels"};
@@ -15,13 +16,6 @@ base::Result<bridge::Json> parse_json(std::string_view text, std::string_view wh
     bridge::Json value = bridge::Json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (value.is_discarded()) return base::Error{std::string(what) + " not valid JSON"};
     return value;
-}
-
-// Moves the text out of the message: an argument text is never copied.
-std::optional<std::string> take_string_field(bridge::Json& object, const char* name) {
-    auto it = object.find(name);
-    if (it == object.end() || !it->is_string()) return std::nullopt;
-    return std::move(it->get_ref<std::string&>());
 }
 
 std::optional<std::vector<std::uint8_t>> decode_base64(std::string_view text) {
@@ -77,42 +71,53 @@ bool json_depth_within(std::string_view text, std::size_t max_depth) {
     return true;
 }
 
-base::Result<BridgeRequest> read_bridge_request(std::string_view envelope) {
-    const std::size_t line_end = envelope.find('\n');
-    if (line_end == std::string_view::npos) return base::Error{"the envelope lacks the page's address or the message"};
-    auto message = parse_json(envelope.substr(line_end + 1), "the message is");
-    if (!message) return base::Error{message.error()};
-    if (!message->is_object()) return base::Error{"the message is not an object"};
-
-    BridgeRequest request;
-    request.page_url = std::string(envelope.substr(0, line_end));
-    auto key = take_string_field(*message, "key");
-    auto command = take_string_field(*message, "cmd");
-    auto id = message->find("id");
-    if (!key || !command || id == message->end() || !id->is_number_unsigned()) {
-        return base::Error{"the message lacks its key, call id or command"};
+bool accept_posted_call(std::span<const PostedPart> parts) {
+    if (parts.size() != 3) return false;
+    std::size_t length = 2;  // the line breaks after the address and the header
+    for (const PostedPart& part : parts) {
+        if (!part.is_string) return false;
+        length += part.length;
     }
-    request.key = std::move(*key);
-    request.command = std::move(*command);
-    request.id = id->get<std::uint64_t>();
-    if (auto bytes = take_string_field(*message, "bytes")) {
-        request.is_bytes = true;
-        request.payload_text = std::move(*bytes);
-    } else if (auto args = take_string_field(*message, "args")) {
-        request.payload_text = std::move(*args);
-    } else {
-        request.payload_text = "{}";
+    // The bridge's script world refuses longer calls and headers; one that
+    // gets here anyway is dropped before any of it is copied.
+    if (parts[1].length > k_max_header_length) {
+        std::fprintf(stderr, "page bridge: dropped a message whose header is longer than %zu characters\n",
+                     k_max_header_length);
+        return false;
     }
-    return request;
+    if (length > k_max_envelope_length) {
+        std::fprintf(stderr, "page bridge: dropped a message longer than %zu characters\n", k_max_envelope_length);
+        return false;
+    }
+    return true;
 }
 
-base::Result<bridge::Payload> read_payload(const BridgeRequest& request) {
-    if (request.is_bytes) {
-        auto bytes = decode_base64(request.payload_text);
+base::Result<BridgeHeader> read_bridge_header(std::string_view text) {
+    if (text.size() > k_max_header_length * 3) return base::Error{"the message's header is too long"};
+    auto header = parse_json(text, "the message is");
+    if (!header) return base::Error{header.error()};
+    if (!header->is_object()) return base::Error{"the message is not an object"};
+
+    const auto key = header->find("key");
+    const auto id = header->find("id");
+    const auto command = header->find("cmd");
+    const auto bytes = header->find("bytes");
+    if (key == header->end() || !key->is_string() || id == header->end() || !id->is_number_unsigned() ||
+        command == header->end() || !command->is_string()) {
+        return base::Error{"the message lacks its key, call id or command"};
+    }
+    if (bytes != header->end() && !bytes->is_boolean()) return base::Error{"the message's payload kind is not a boolean"};
+    return BridgeHeader{key->get<std::string>(), id->get<std::uint64_t>(), command->get<std::string>(),
+                        bytes != header->end() && bytes->get<bool>()};
+}
+
+base::Result<bridge::Payload> read_payload(bool is_bytes, std::string_view text) {
+    if (is_bytes) {
+        auto bytes = decode_base64(text);
         if (!bytes) return base::Error{"the bytes payload is not valid base64"};
         return bridge::Payload{std::move(*bytes)};
     }
-    auto args = parse_json(request.payload_text, "the arguments are");
+    auto args = parse_json(text, "the arguments are");
     if (!args) return base::Error{args.error()};
     return bridge::Payload{std::move(*args)};
 }

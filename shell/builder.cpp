@@ -56,9 +56,9 @@ WindowSpec window_spec(AppState& state, const manifest::WindowConfig& config) {
         return content::serve_app_request(*table, url, app_origin(), origin);
     };
     webview.on_bridge_message = [router = state.router.get(), label = webview.label](
-                                    std::string_view envelope, const std::function<std::string()>& window_label,
+                                    const BridgeCall& call, const std::function<std::string()>& window_label,
                                     std::function<void(std::string)> answer) {
-        router->handle(envelope, window_label, label, std::move(answer));
+        router->handle(call, window_label, label, std::move(answer));
     };
     // A page's listeners, objects and channels go with the page.
     webview.on_page_changed = [&state, label = webview.label] {

@@ -7,6 +7,7 @@
 #include "base/result.hpp"
 #include "content/serve.hpp"
 #include "manifest/window_config.hpp"
+#include "shell/bridge_message.hpp"
 #include "shell/app_context.hpp"
 #include "shell/menu_system.hpp"
 #include "shell/window_system.hpp"
@@ -23,10 +24,10 @@ namespace shell {
 // Answers one request on the app scheme for the web view it was made for.
 using AppRequestHandler = std::function<content::HttpResponse(std::string_view url)>;
 
-// Takes one page-bridge message from the main frame of a web view. The
-// window label is read when the call is checked; `answer` sends the text
-// that settles the call to the page (main thread only).
-using BridgeMessageHandler = std::function<void(std::string_view envelope,
+// Takes one page-bridge call from the main frame of a web view. The window
+// label is read when the call is checked; `answer` sends the text that
+// settles the call to the page (main thread only).
+using BridgeMessageHandler = std::function<void(const BridgeCall& call,
                                                 const std::function<std::string()>& window_label,
                                                 std::function<void(std::string)> answer)>;
 

@@ -112,10 +112,10 @@ void Router::log_dropped(base::LogRateLimit& limit, std::string_view about, cons
     std::fprintf(stderr, "page bridge: %s\n", line.c_str());
 }
 
-void Router::handle(std::string_view envelope, const std::function<std::string()>& window_label,
+void Router::handle(const BridgeCall& call, const std::function<std::string()>& window_label,
                     std::string_view webview_label, Answer answer) {
     try {
-        route(envelope, window_label, webview_label, answer);
+        route(call, window_label, webview_label, answer);
     } catch (const std::exception& error) {
         log_dropped(m_unreadable_log, "that cannot be read",
                     "dropped a message that cannot be read: " + base::escaped_for_log(error.what()));
@@ -124,9 +124,9 @@ void Router::handle(std::string_view envelope, const std::function<std::string()
     }
 }
 
-void Router::route(std::string_view envelope, const std::function<std::string()>& window_label,
+void Router::route(const BridgeCall& call, const std::function<std::string()>& window_label,
                    std::string_view webview_label, const Answer& answer) {
-    auto request = read_bridge_request(envelope);
+    auto request = read_bridge_header(call.header);
     if (!request) {
         return log_dropped(m_unreadable_log, "that cannot be read",
                            "dropped a message that cannot be read: " + base::escaped_for_log(request.error()));
@@ -140,7 +140,7 @@ void Router::route(std::string_view envelope, const std::function<std::string()>
     auto refuse = [&answer, id](std::string text) { send_answer(answer, id, bridge::CallOutcome::failure(std::move(text))); };
 
     bridge::Caller caller;
-    caller.page_url = std::move(request->page_url);
+    caller.page_url = call.page_url;
     caller.webview_label = std::string(webview_label);
     const bridge::CommandOrigin origin = bridge::origin_of(caller.page_url, k_app_scheme, k_app_host);
     bridge::AccessDecision decision;
@@ -162,10 +162,9 @@ void Router::route(std::string_view envelope, const std::function<std::string()>
     if (family == nullptr) return refuse(bridge::plugin_not_found(target.plugin));
     if (!family->handles(target.command)) return refuse(bridge::command_not_found(target.command));
 
-    // Only now, with the call allowed, are its arguments read.
-    auto payload = read_payload(*request);
+    // Only now, with the call allowed, is its payload copied and read.
+    auto payload = read_payload(request->is_bytes, call.read_payload());
     if (!payload) return refuse("invalid args for command `" + target.command + "`: " + payload.error());
-    request->payload_text = std::string();  // read: its memory can go
     invoke(*family, bridge::Invocation{target.command, *payload, caller, m_tasks}, id, answer);
 }
 

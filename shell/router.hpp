@@ -6,6 +6,7 @@
 #include "base/log_text.hpp"
 #include "bridge/access/capability_set.hpp"
 #include "bridge/command_family.hpp"
+#include "shell/bridge_message.hpp"
 
 #include <functional>
 #include <map>
@@ -36,17 +37,18 @@ public:
     // The families' page scripts, in the order the families were added.
     std::vector<std::string_view> family_page_scripts() const;
 
-    // One message from the main frame of a web view. The window label is read
-    // under the lock, at the moment of the check. Messages that cannot be
-    // read, or carry the wrong key, get no answer. Key, caller and access are
-    // decided before the arguments are read; an exception while the call is
-    // handled answers the call with its text and goes no further.
-    void handle(std::string_view envelope, const std::function<std::string()>& window_label,
+    // One call from the main frame of a web view. The window label is read
+    // under the lock, at the moment of the check. Calls whose header cannot
+    // be read, or carries the wrong key, get no answer. Key, caller, access
+    // and command are decided on the header; only an allowed call has its
+    // payload read. An exception while the call is handled answers the call
+    // with its text and goes no further.
+    void handle(const BridgeCall& call, const std::function<std::string()>& window_label,
                 std::string_view webview_label, Answer answer);
 
 private:
     bridge::CommandFamily* find_family(std::string_view name) const;
-    void route(std::string_view envelope, const std::function<std::string()>& window_label,
+    void route(const BridgeCall& call, const std::function<std::string()>& window_label,
                std::string_view webview_label, const Answer& answer);
     void invoke(bridge::CommandFamily& family, const bridge::Invocation& call, std::uint64_t id, const Answer& answer);
     // One line about a dropped message, through `limit`.

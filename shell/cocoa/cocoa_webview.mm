@@ -149,16 +149,18 @@ private:
     WKFrameInfo* frame = [message frameInfo];
     // Subframes never reach the bridge: their origin cannot be trusted to be the page's.
     if (webView == nil || frame == nil || ![frame isMainFrame] || !_handler) return;
+    // The body is the page's address, a line break, the header, a line break
+    // and the payload: every part is measured before any is copied, and the
+    // payload is copied only when the router asks for it.
     id body = [message body];
     if (![body isKindOfClass:[NSString class]]) return;
-    // The bridge's script world refuses longer messages; one that gets here
-    // anyway is dropped before it is copied.
-    if ([static_cast<NSString*>(body) length] > shell::k_max_envelope_length) {
-        std::fprintf(stderr, "page bridge: dropped a message longer than %zu characters\n",
-                     shell::k_max_envelope_length);
-        return;
-    }
-    // The caller is the frame WebKit names, not what the envelope claims.
+    NSString* text = static_cast<NSString*>(body);
+    const auto parts = shell::cocoa::posted_parts([text length], [text](std::size_t from, std::size_t to) {
+        const NSRange found = [text rangeOfString:@"\n" options:NSLiteralSearch range:NSMakeRange(from, to - from)];
+        return found.location == NSNotFound ? std::optional<std::size_t>() : std::optional<std::size_t>(found.location);
+    });
+    if (!parts || !shell::accept_posted_call(*parts)) return;
+    // The caller is the frame WebKit names, not the address the page's world posted.
     WKSecurityOrigin* origin = [frame securityOrigin];
     NSURLRequest* request = [frame request];
     shell::cocoa::FrameFacts facts;
@@ -166,15 +168,18 @@ private:
     facts.origin_protocol = shell::cocoa::std_string([origin protocol]);
     facts.origin_host = shell::cocoa::std_string([origin host]);
     facts.origin_port = [origin port];
-    auto envelope = shell::cocoa::envelope_with_page_url(shell::cocoa::std_string(static_cast<NSString*>(body)),
-                                                         shell::cocoa::page_url_of_frame(facts));
-    if (!envelope) return;
+    const NSUInteger header_start = (*parts)[0].length + 1;
+    const NSUInteger payload_start = header_start + (*parts)[1].length + 1;
+    const shell::BridgeCall call{
+        shell::cocoa::page_url_of_frame(facts),
+        shell::cocoa::std_string([text substringWithRange:NSMakeRange(header_start, (*parts)[1].length)]),
+        [text, payload_start] { return shell::cocoa::std_string([text substringFromIndex:payload_start]); }};
 
     const std::uint64_t page = self.page;
     __weak ShellBridgeEndpoint* weak_self = self;
     __weak WKWebView* weak_view = webView;
     _handler(
-        *envelope,
+        call,
         [weak_view] {
             WKWebView* view = weak_view;
             const manifest::WindowConfig* config = view != nil ? shell::cocoa::window_config_of([view window]) : nullptr;

@@ -5,6 +5,7 @@
 #include "shell/app_origin.hpp"
 #include "shell/bridge_message.hpp"
 #include "shell/gtk/gtk_backend.hpp"
+#include "shell/gtk/posted_call.hpp"
 #include "shell/web_process_recovery.hpp"
 
 #include "content/serve.hpp"
@@ -218,39 +219,16 @@ std::string window_label_of(WebKitWebView* web_view) {
     return config != nullptr ? config->label : std::string();
 }
 
-// The length of a script string as the script engine counts it (UTF-16 code
-// units), without copying the string out of the engine. Nothing when it
-// cannot be told.
-std::optional<double> script_string_length(JSCValue* value) {
-    JSCContext* context = jsc_value_get_context(value);
-    static constexpr const char* k_length_of = "shell-bridge-length-of";
-    auto* length_of = static_cast<JSCValue*>(g_object_get_data(G_OBJECT(context), k_length_of));
-    if (length_of == nullptr) {
-        length_of = jsc_context_evaluate(context, "(function (text) { return text.length; })", -1);
-        if (length_of == nullptr || !jsc_value_is_function(length_of)) {
-            if (length_of != nullptr) g_object_unref(length_of);
-            return std::nullopt;
-        }
-        g_object_set_data_full(G_OBJECT(context), k_length_of, length_of, g_object_unref);
-    }
-    JSCValue* length = jsc_value_function_call(length_of, JSC_TYPE_VALUE, value, G_TYPE_NONE);
-    if (length == nullptr) return std::nullopt;
-    std::optional<double> result;
-    if (jsc_value_is_number(length)) result = jsc_value_to_double(length);
-    g_object_unref(length);
-    return result;
-}
-
 void deliver_bridge_message(const std::shared_ptr<BridgeEndpoint>& endpoint, JSCValue* value,
                             WebKitScriptMessageReply* reply) {
-    // The bridge's script world refuses longer messages; one that gets here
-    // anyway is dropped before it is copied.
-    const std::optional<double> length = script_string_length(value);
-    if (!length || *length > static_cast<double>(k_max_envelope_length)) {
-        std::fprintf(stderr, "page bridge: dropped a message longer than %zu characters\n", k_max_envelope_length);
-        return;
-    }
-    const std::unique_ptr<char, decltype(&g_free)> envelope(jsc_value_to_string(value), g_free);
+    // Every part of the post is measured before any is copied, and the
+    // payload is copied only when the router asks for it.
+    const std::optional<PostedHead> posted = posted_head(value);
+    if (!posted || !accept_posted_call(posted->parts) || posted->head.empty()) return;
+    const std::size_t address_end = posted->head.find('\n');  // an address never holds a line break
+    if (address_end == std::string::npos) return;
+    BridgeCall call{posted->head.substr(0, address_end), posted->head.substr(address_end + 1),
+                    [value, &head = posted->head] { return copy_payload(value, head); }};
 
     auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(value));
     const std::uint64_t page = endpoint->page;
@@ -261,13 +239,12 @@ void deliver_bridge_message(const std::shared_ptr<BridgeEndpoint>& endpoint, JSC
         webkit_script_message_reply_return_value(pending->reply, result);
         g_object_unref(result);
     };
-    endpoint->handler(envelope.get(), [web_view = endpoint->web_view] { return window_label_of(web_view); },
-                      std::move(answer));
+    endpoint->handler(call, [web_view = endpoint->web_view] { return window_label_of(web_view); }, std::move(answer));
 }
 
 gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer data) {
     const std::shared_ptr<BridgeEndpoint>& endpoint = *static_cast<std::shared_ptr<BridgeEndpoint>*>(data);
-    if (!jsc_value_is_string(value) || endpoint->web_view == nullptr) return TRUE;
+    if (endpoint->web_view == nullptr) return TRUE;
     // Nothing a message brings about may unwind into the main loop.
     try {
         deliver_bridge_message(endpoint, value, reply);

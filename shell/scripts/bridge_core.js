@@ -71,14 +71,16 @@
       // A name with a lone surrogate could not be read on the native side,
       // and the call would never settle: such a name goes with U+FFFD in its
       // place, and is answered like any unknown name.
-      const message = { id: id, cmd: wellFormed(String(cmd)) };
+      const message = { id: id, cmd: wellFormed(String(cmd)), bytes: false, payload: '' };
       try {
         if (args instanceof ArrayBuffer) {
-          message.bytes = toBase64(new Uint8Array(args));
+          message.bytes = true;
+          message.payload = toBase64(new Uint8Array(args));
         } else if (ArrayBuffer.isView(args)) {
-          message.bytes = toBase64(new Uint8Array(args.buffer, args.byteOffset, args.byteLength));
+          message.bytes = true;
+          message.payload = toBase64(new Uint8Array(args.buffer, args.byteOffset, args.byteLength));
         } else {
-          message.args = stringify(args === undefined ? {} : args);
+          message.payload = stringify(args === undefined ? {} : args);
         }
       } catch (error) {
         reject(String(error));

@@ -1,4 +1,4 @@
-// The bridge transport: hands a command message to the bridge's own script
+// The bridge transport: hands a command call to the bridge's own script
 // world, which adds the calling document's address and passes it on to the
 // native side. Called with the per-process bridge key.
 (function (key) {
@@ -10,9 +10,12 @@
   const stringify = JSON.stringify;
   const target = document;
 
+  // A small header, a line break (JSON text never holds a raw one), then the
+  // payload as invoke made it: the arguments' JSON text or base64 bytes,
+  // never encoded a second time.
   function postMessage(message) {
-    const text = stringify({ key: key, id: message.id, cmd: message.cmd, args: message.args, bytes: message.bytes });
-    dispatch.call(target, new BridgeEvent('shell-bridge:request', { detail: text }));
+    const header = stringify({ key: key, id: message.id, cmd: message.cmd, bytes: message.bytes === true });
+    dispatch.call(target, new BridgeEvent('shell-bridge:request', { detail: header + '\n' + message.payload }));
   }
   Object.defineProperty(bridge, 'postMessage', { value: Object.freeze(postMessage) });
 })

@@ -57,6 +57,32 @@ class BridgeHostileTest(unittest.TestCase):
         self.assert_refused_in_the_page(host, report, "http://127.0.0.1:")
         self.assert_window_answers(host, check)
 
+    def test_a_remote_burst_of_calls_just_under_the_limit_is_refused_without_copying_them(self):
+        # Each call is refused on its header: its payload never leaves the script engine, so the
+        # burst costs the main thread little beyond what the web view spends carrying it.
+        count, length = 50, 90 * 1024 * 1024
+        server = ReportServer()
+        self.addCleanup(server.stop)
+        host = ShellHost(("main", server.page_url("bridge/near_cap.html", count=count, length=length)))
+        self.addCleanup(host.stop)
+        report = server.wait_for_event("near-cap", timeout=180)
+        self.assertTrue(report["href"].startswith("http://127.0.0.1:"), report["href"])
+        self.assertEqual(report["ids"], list(range(800000, 800000 + count)))
+        self.assertEqual(report["values"], ['[false,"Command plugin:app|name not allowed by ACL"]'])
+        # The page spends long making its own copies for the web view to carry; the main thread is
+        # done with the last call soon after it was sent. Generous for a loaded machine: copying and
+        # reading every payload took far longer.
+        self.assertLess(report["settledMs"] - report["dispatchMs"], 10000, report)
+        check = server.wait_for_event("check", timeout=90)
+        self.assertTrue(check["href"].startswith("app://localhost/"), check["href"])
+        self.assertEqual((check["name"], check["size"]), ({"ok": True, "value": "Orvane"}, "ok"))
+        self.assertLess(check["ms"], 5000)
+        print(f"near-cap burst: {count} calls of {length} characters settled in {report['settledMs']:.0f} ms "
+              f"(dispatched in {report['dispatchMs']:.0f} ms); then a call and a window command in "
+              f"{check['ms']:.0f} ms")
+        self.assertTrue(host.alive(), host.stderr())
+        self.assertNotIn("page bridge:", host.stderr())
+
     def test_a_family_that_throws_answers_its_call_and_nothing_else_changes(self):
         cases = [
             {"cmd": "plugin:fault|throw"},

@@ -39,7 +39,7 @@ class BridgeTransportTest(unittest.TestCase):
         self.assertTrue(self.host.alive(), self.host.stderr())
 
     def test_a_request_with_the_wrong_key_gets_no_answer_and_one_line_on_stderr(self):
-        wrong = json.dumps({"key": "wrong", "id": 1, "cmd": "plugin:app|name", "args": "{}"})
+        wrong = json.dumps({"key": "wrong", "id": 1, "cmd": "plugin:app|name", "bytes": False}) + "\n{}"
         results = self.start({"main": [
             {"raw": wrong, "wait": 3000},
             {"learnKey": True},
@@ -164,30 +164,36 @@ class BridgeTransportTest(unittest.TestCase):
         # The reasons below are the shell's own wording, not a fixed text: each
         # is matched on what it must say.
         deep = 100000
+        deep_header = 1900  # deeper than the reader takes, and within the header's 4096 characters
         not_json = r"not valid JSON$"
         too_deep = r"deeper than 128 levels$"
         not_read = r"^the message lacks its key, call id or command$"
         not_object = r"^the message is not an object$"
         dropped = [
-            ({"raw": "not json"}, not_json),
-            ({"raw": "[]"}, not_object),
-            ({"raw": "\"text\""}, not_object),
+            ({"raw": "not json\n{}"}, not_json),
+            ({"raw": "[]\n{}"}, not_object),
+            ({"raw": "\"text\"\n{}"}, not_object),
             ({"raw": keyed("900001")}, not_read),
             ({"raw": keyed(-1)}, not_read),
             ({"raw": keyed(1.5)}, not_read),
             ({"raw": keyed(900002, cmd=5)}, not_read),
             ({"raw": {"key": "@KEY@", "id": 900003}}, not_read),
-            ({"raw": keyed(900004, extra="@DEEP@"), "deep": deep}, too_deep),
-            # A lone surrogate in the text itself: the message cannot be read as JSON.
-            ({"raw": '{"key":"@KEY@","id":900005,"cmd":"plugin:app|name","args":"{}","x":"\\ud800"}'}, not_json),
+            ({"raw": keyed(900004, extra="@DEEP@"), "deep": deep_header}, too_deep),
+            # A lone surrogate in the header itself: it cannot be read as JSON.
+            ({"raw": '{"key":"@KEY@","id":900005,"cmd":"plugin:app|name","x":"\\ud800"}\n{}'}, not_json),
         ]
         invalid_args = "^invalid args for command `name`: "
+        no_header = "^the call has no header of at most 4096 characters before its arguments$"
         answered = [
             ({"raw": keyed(900010, args="{")}, [(900010, invalid_args + ".*" + not_json)]),
             ({"raw": keyed(900011, args="[" * deep + "]" * deep)}, [(900011, invalid_args + ".*" + too_deep)]),
             ({"raw": keyed(900012, bytes="***")}, [(900012, invalid_args + ".*not valid base64$")]),
             # The detail must be text: anything else is not looked at.
             ({"rawObject": keyed(900013)}, []),
+            # A header must end with a line break within 4096 characters.
+            ({"raw": '{"key":"@KEY@","id":900014,"cmd":"plugin:app|name"}'}, [(900014, no_header)]),
+            ({"raw": keyed(900015, extra="x" * 5000)}, [(900015, no_header)]),
+            ({"raw": "x" * 5000 + "\n{}"}, []),
         ]
         calls = [
             # A lone surrogate in the arguments, through the bridge's own invoke.
@@ -196,6 +202,8 @@ class BridgeTransportTest(unittest.TestCase):
             ({"cmd": "plugin:app|name\ud800", "timeout": 5000},
              (False, "^" + re.escape("Command plugin:app|name\ufffd not allowed by ACL") + "$")),
             ({"cmd": "plugin:app|name", "bigString": 40 * 1024 * 1024, "timeout": 60000}, (True, "^Orvane$")),
+            # A name too long for the header the bridge reads settles its call all the same.
+            ({"cmd": "plugin:app|" + "n" * 5000, "timeout": 5000}, (False, no_header)),
             # Too deep for the page's own JSON writer, and deep enough for the native reader's limit.
             ({"cmd": "plugin:app|name", "deepArgs": deep}, (False, "^RangeError: ")),
             ({"cmd": "plugin:app|name", "deepArgs": 5000}, (False, invalid_args + ".*" + too_deep)),

@@ -1,5 +1,6 @@
 #include "shell/cocoa/portable/script_message.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
@@ -89,14 +90,19 @@ std::string page_url_of_frame(const FrameFacts& frame) {
     return serialise_origin(frame, origin_port);
 }
 
-base::Result<std::string> envelope_with_page_url(std::string_view envelope, std::string_view page_url) {
-    const std::size_t line_end = envelope.find('\n');
-    if (line_end == std::string_view::npos) return base::Error{"the envelope holds no message"};
-    if (page_url.find('\n') != std::string_view::npos) return base::Error{"the page's address holds a line break"};
-    std::string rewritten;
-    rewritten.reserve(page_url.size() + envelope.size() - line_end);
-    rewritten.append(page_url).append(envelope.substr(line_end));
-    return rewritten;
+std::optional<std::array<PostedPart, 3>> posted_parts(std::size_t length, const FindLineBreak& find_line_break) {
+    const std::optional<std::size_t> address_end = find_line_break(0, length);
+    if (!address_end) return std::nullopt;
+    const std::size_t header_start = *address_end + 1;
+    const std::size_t rest = length - header_start;
+    std::size_t header = k_max_header_length + 1;
+    if (auto header_end = find_line_break(header_start, std::min(length, header_start + k_max_header_length + 1))) {
+        header = *header_end - header_start;
+    } else if (rest <= k_max_header_length) {
+        return std::nullopt;
+    }
+    return std::array<PostedPart, 3>{PostedPart{true, *address_end}, PostedPart{true, header},
+                                     PostedPart{true, rest > header ? rest - header - 1 : 0}};
 }
 
 }  // namespace shell::cocoa

@@ -1,13 +1,15 @@
 #pragma once
 
-// A page-bridge message as the macOS web view delivers it, turned into the
-// envelope the router reads. WebKit names the frame that sent the message, so
-// the caller's address is taken from that report, never from the envelope's
-// own "url" field.
+// A page-bridge message as the macOS web view delivers it. WebKit names the
+// frame that sent the message, so the caller's address is taken from that
+// report, never from what the page's side posted.
 
-#include "base/result.hpp"
+#include "shell/bridge_message.hpp"
 
+#include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,10 +30,14 @@ struct FrameFacts {
 // "null" for an opaque origin, which is never local.
 std::string page_url_of_frame(const FrameFacts& frame);
 
-// The envelope `page_url "\n" <its message>`: the message text after the
-// first line break is kept as it is, the sender's address before it is
-// replaced. Refused when the text holds no line break, or when `page_url`
-// holds one (an address never does).
-base::Result<std::string> envelope_with_page_url(std::string_view envelope, std::string_view page_url);
+// Where the first line break lies in [from, to) of the posted text, counted in
+// UTF-16 code units; nothing when there is none.
+using FindLineBreak = std::function<std::optional<std::size_t>(std::size_t from, std::size_t to)>;
+
+// The parts of a posted call of `length` code units: the page's address, a
+// line break, the header, a line break and the payload, found without copying
+// any of them. A header with no line break within k_max_header_length counts
+// as one longer; nothing when the text does not hold its parts.
+std::optional<std::array<PostedPart, 3>> posted_parts(std::size_t length, const FindLineBreak& find_line_break);
 
 }  // namespace shell::cocoa

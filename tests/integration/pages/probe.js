@@ -37,7 +37,7 @@ window.probe = (() => {
   function learnKey() {
     if (key === null) {
       let learnt = null;
-      const listen = (event) => { learnt = JSON.parse(event.detail).key; };
+      const listen = (event) => { learnt = JSON.parse(event.detail.split('\n', 1)[0]).key; };
       document.addEventListener('shell-bridge:request', listen, true);
       key = window.__SHELL_BRIDGE__.invoke('plugin:app|name').catch(() => {}).then(() => {
         document.removeEventListener('shell-bridge:request', listen, true);

@@ -1,10 +1,11 @@
 #include "shell/cocoa/portable/script_message.hpp"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
+#include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -68,24 +69,46 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"port_that_is_no_number", {"app://localhost:x/", "app", "localhost", 0}, "app://localhost"}),
     [](const testing::TestParamInfo<FrameCase>& param_info) { return param_info.param.name; });
 
-TEST(EnvelopeWithPageUrl, ReplacesTheSendersAddressAndKeepsTheMessageAsItIs) {
-    const std::string message = "{\"key\":\"k\",\"id\":1,\"args\":\"{\\\"a\\\":\\\"x\\ny\\\"}\"}\n\nmore";
-    auto rewritten = shell::cocoa::envelope_with_page_url("app://localhost/\n" + message, "https://evil.example");
-    ASSERT_TRUE(rewritten) << rewritten.error();
-    EXPECT_EQ(*rewritten, "https://evil.example\n" + message);
-}
+struct PostCase {
+    std::u16string post;
+    std::optional<std::vector<std::size_t>> lengths;
+};
 
-TEST(EnvelopeWithPageUrl, AddsTheAddressWhenTheSenderGaveNone) {
-    auto rewritten = shell::cocoa::envelope_with_page_url("\nm", "app://localhost");
-    ASSERT_TRUE(rewritten) << rewritten.error();
-    EXPECT_EQ(*rewritten, "app://localhost\nm");
-}
-
-TEST(EnvelopeWithPageUrl, RefusesWhatIsNoEnvelopeAndAnAddressWithALineBreak) {
-    for (const char* sent : {"", "not json", "{\"message\":\"m\"}", "app://localhost/"}) {
-        EXPECT_FALSE(shell::cocoa::envelope_with_page_url(sent, "app://localhost")) << sent;
+// The posted text is searched where the web view's string would be; a search
+// outside [0, length) or past the header's bound would be a fault.
+TEST(PostedParts, FindsTheThreePartsWithinTheirBounds) {
+    const std::size_t over = shell::k_max_header_length + 1;
+    const std::u16string longest(shell::k_max_header_length, u'h');
+    const PostCase cases[] = {
+        {u"app://localhost/\n{\"id\":1}\n{}", std::vector<std::size_t>{16, 8, 2}},
+        {u"\n\n", std::vector<std::size_t>{0, 0, 0}},
+        {u"\U0001F600\n\u00e9\na\nb", std::vector<std::size_t>{2, 1, 3}},
+        {u"u\n" + longest + u"\np", std::vector<std::size_t>{1, longest.size(), 1}},
+        {u"u\n" + longest + u"h\np", std::vector<std::size_t>{1, over, 1}},
+        {u"u\n" + std::u16string(10000, u'h'), std::vector<std::size_t>{1, over, 10000 - over - 1}},
+        {u"u\nh", std::nullopt},
+        {u"no line break", std::nullopt},
+        {u"", std::nullopt},
+    };
+    for (const PostCase& c : cases) {
+        std::vector<std::size_t> spans;
+        const auto parts = shell::cocoa::posted_parts(c.post.size(), [&](std::size_t from, std::size_t to) {
+            EXPECT_LE(from, to);
+            EXPECT_LE(to, c.post.size());
+            spans.push_back(to - from);
+            const std::size_t found = c.post.substr(from, to - from).find(u'\n');
+            return found == std::u16string::npos ? std::optional<std::size_t>() : std::optional<std::size_t>(from + found);
+        });
+        const std::string name(c.post.begin(), c.post.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(c.post.size(), 20)));
+        ASSERT_EQ(parts.has_value(), c.lengths.has_value()) << name;
+        // The header is looked for only as far as the bridge reads one.
+        if (spans.size() > 1) {
+            EXPECT_LE(spans[1], shell::k_max_header_length + 1) << name;
+        }
+        EXPECT_LE(spans.size(), 2u) << name;
+        if (!parts) continue;
+        for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ((*parts)[i].length, (*c.lengths)[i]) << name << " part " << i;
     }
-    EXPECT_FALSE(shell::cocoa::envelope_with_page_url("x\nm", "https://evil.example\napp://localhost/"));
 }
 
 }  // namespace

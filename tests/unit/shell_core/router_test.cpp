@@ -48,14 +48,15 @@ private:
     std::string m_unhandled;
 };
 
-// A message from the app's own page in window `main`, with arguments {"x":1}.
-std::string page_message(const std::string& command) {
-    return "app://localhost/index.html\n" +
-           Json{{"key", k_key}, {"id", 7}, {"cmd", command}, {"args", R"({"x":1})"}}.dump();
+// A call from the app's own page in window `main`, with arguments {"x":1}.
+BridgeCall page_message(const std::string& command) {
+    return BridgeCall{"app://localhost/index.html", Json{{"key", k_key}, {"id", 7}, {"cmd", command}}.dump(),
+                      [] { return std::string(R"({"x":1})"); }};
 }
 
 struct Sent {
     std::optional<Json> answer;  // the settled call, parsed; nothing when dropped
+    bool payload_read = false;   // whether the payload was asked for
 };
 
 class RouterTest : public testing::Test {
@@ -66,17 +67,31 @@ protected:
         router.add_family(std::move(app));
     }
 
+    // `message_extra` adds fields to the header; its "args" or "bytes" is the payload instead.
     Sent call(const std::string& command, const std::string& page_url = "app://localhost/index.html",
               const std::string& window = "main", Json message_extra = Json::object(),
               const std::string& key = k_key) {
-        Json message = {{"key", key}, {"id", 7}, {"cmd", command}, {"args", R"({"x":1})"}};
-        message.update(message_extra);
-        return send(page_url + "\n" + message.dump(), window);
+        Json header = {{"key", key}, {"id", 7}, {"cmd", command}};
+        std::string payload = R"({"x":1})";
+        for (const char* kind : {"args", "bytes"}) {
+            if (!message_extra.contains(kind)) continue;
+            payload = message_extra[kind].get<std::string>();
+            message_extra.erase(kind);
+            header["bytes"] = std::string_view(kind) == "bytes";
+        }
+        header.update(message_extra);
+        return send(header.dump(), payload, page_url, window);
     }
 
-    Sent send(const std::string& envelope, const std::string& window = "main") {
+    Sent send(const std::string& header, const std::string& payload = "{}",
+              const std::string& page_url = "app://localhost/index.html", const std::string& window = "main") {
         Sent sent;
-        router.handle(envelope, [window] { return window; }, "main",
+        const BridgeCall bridge_call{page_url, header, [&sent, payload] {
+                                         EXPECT_FALSE(sent.payload_read) << "the payload was read twice";
+                                         sent.payload_read = true;
+                                         return payload;
+                                     }};
+        router.handle(bridge_call, [window] { return window; }, "main",
                       [&sent](std::string text) { sent.answer = Json::parse(text); });
         return sent;
     }
@@ -91,6 +106,7 @@ protected:
 TEST_F(RouterTest, GrantedCallFromTheAppOriginReachesItsFamilyWithTheCaller) {
     Sent sent = call("plugin:app|name");
     ASSERT_TRUE(sent.answer);
+    EXPECT_TRUE(sent.payload_read);
     EXPECT_EQ(*sent.answer, (Json{{"id", 7}, {"ok", true}, {"value", {{"x", 1}}}}));
     EXPECT_EQ(app_family->calls, std::vector<std::string>{"name"});
     EXPECT_EQ(app_family->last_caller.window_label, "main");
@@ -113,6 +129,7 @@ TEST_P(RouterRefusal, AnswersTheRefusalAndRunsNothing) {
     Sent sent = call(c.command, c.page_url, c.window);
     ASSERT_TRUE(sent.answer);
     EXPECT_EQ(*sent.answer, refused(c.refusal));
+    EXPECT_FALSE(sent.payload_read);
     EXPECT_TRUE(app_family->calls.empty());
 }
 
@@ -166,13 +183,17 @@ TEST_F(RouterTest, WrongKeyAndUnreadableMessagesGetNoAnswer) {
     EXPECT_EQ(log, std::string("page bridge: dropped a message with the wrong key: expected ") + k_key +
                        ", received not-the-key\n");
 
-    for (const std::string& envelope :
-         {std::string("not json"), std::string("app://localhost/\n[]"), std::string("app://localhost/"),
-          std::string("app://localhost/\n{\"id\":1}"), "app://localhost/\n" + std::string(100000, '[')}) {
+    const std::string headers[] = {
+        "not json", "[]", "", R"({"id":1})", std::string(100000, '['),
+        std::string(R"({"key":")") + k_key + R"(","id":7,"cmd":"plugin:app|name","bytes":"yes"})",
+    };
+    for (const std::string& header : headers) {
         testing::internal::CaptureStderr();
-        Sent sent = send(envelope);
-        testing::internal::GetCapturedStderr();
-        EXPECT_FALSE(sent.answer) << envelope.substr(0, 60);
+        Sent sent = send(header);
+        const std::string dropped_log = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(sent.answer) << header.substr(0, 60);
+        EXPECT_FALSE(sent.payload_read) << header.substr(0, 60);
+        EXPECT_TRUE(dropped_log.starts_with("page bridge: dropped a message that cannot be read: ")) << dropped_log;
     }
     EXPECT_TRUE(app_family->calls.empty());
 }
@@ -199,8 +220,10 @@ TEST_F(RouterTest, BytesPayloadArrivesDecoded) {
 }
 
 // Arguments that would fail to read: a call refused on its key, its page,
-// its window or its command must be refused for that, never for these.
+// its window or its command must be refused for that, never for these, and
+// its payload is never even copied.
 TEST_F(RouterTest, ARefusedCallNeverHasItsArgumentsRead) {
+    router.add_family(std::make_unique<EchoFamily>("image", "rgba"));
     const Json unreadable[] = {{{"args", "{"}}, {{"args", std::string(5000, '[')}}, {{"bytes", "***"}}};
     struct Case {
         const char* name;
@@ -216,6 +239,7 @@ TEST_F(RouterTest, ARefusedCallNeverHasItsArgumentsRead) {
         {"other_window", "plugin:app|name", "app://localhost/", "other", "Command plugin:app|name not allowed by ACL"},
         {"unknown_family", "plugin:tray|new", "app://localhost/", "main", "plugin tray not found"},
         {"application_command", "frobnicate", "app://localhost/", "main", "Command frobnicate not found"},
+        {"unknown_command", "plugin:image|rgba", "app://localhost/", "main", "Command rgba not found"},
         {"wrong_key", "plugin:app|name", "app://localhost/", "main", std::nullopt, "not-the-key"},
     };
     for (const Case& c : cases) {
@@ -223,6 +247,7 @@ TEST_F(RouterTest, ARefusedCallNeverHasItsArgumentsRead) {
             testing::internal::CaptureStderr();
             Sent sent = call(c.command, c.page_url, c.window, payload, c.key);
             const std::string log = testing::internal::GetCapturedStderr();
+            EXPECT_FALSE(sent.payload_read) << c.name;
             if (c.refusal) {
                 ASSERT_TRUE(sent.answer) << c.name;
                 EXPECT_EQ(*sent.answer, refused(*c.refusal)) << c.name << " " << payload.dump().substr(0, 40);
