@@ -19,6 +19,7 @@ if [ "${1:-}" != "--built" ]; then
 fi
 app="$build/startup/orvane_desktop"
 demo="$root/tests/e2e/demo.py"
+export PYTHONPATH="$root/tests/support${PYTHONPATH:+:$PYTHONPATH}"
 
 if [ "$(id -u)" -ne 0 ] && ! refused="$(unshare --map-root-user --mount true 2>&1)"; then
   echo "The demo cannot run as $(id -un) here: this kernel refuses ordinary users a user namespace" \

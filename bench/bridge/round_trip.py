@@ -78,7 +78,7 @@ def main():
             raise SystemExit(f"not built: {binary}")
     os.environ["SHELL_HOST"] = str(host)
     sys.dont_write_bytecode = True  # the helpers live in the source tree
-    sys.path[:0] = [str(ROOT / "tests" / "integration"), str(ROOT / "tests" / "e2e")]
+    sys.path[:0] = [str(ROOT / "tests" / folder) for folder in ("integration", "e2e", "support")]
 
     load_before = f"{os.getloadavg()[0]:.2f}"
     results = {"bare": [], "shell": [], "before": []}

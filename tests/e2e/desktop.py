@@ -2,9 +2,10 @@
 import os
 import re
 import subprocess
-import tempfile
 import time
 from pathlib import Path
+
+from scratch_home import ScratchHome
 
 ROOT = Path(__file__).resolve().parents[2]
 X11_WINDOW = ROOT / "scripts" / "lib" / "x11_window.py"
@@ -46,7 +47,7 @@ class App:
     """One run of a program of ours with a fresh home directory."""
 
     def __init__(self, binary, *args, env=None):
-        self.home = tempfile.TemporaryDirectory(prefix="orvane-home-")
+        self.home = ScratchHome("orvane-home-")
         environment = dict(os.environ)
         environment.update({"HOME": self.home.name, "XDG_DATA_HOME": "", "XDG_CACHE_HOME": "",
                             "XDG_CONFIG_HOME": "", "XDG_STATE_HOME": ""})

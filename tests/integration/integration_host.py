@@ -15,6 +15,7 @@ from pathlib import Path
 from urllib.parse import parse_qs, urlsplit
 
 from desktop import find_windows, wait_for
+from scratch_home import ScratchHome
 
 HOST = os.environ["SHELL_HOST"]
 # The first line of a report of AddressSanitizer, LeakSanitizer or UndefinedBehaviorSanitizer.
@@ -165,7 +166,7 @@ class ShellHost:
     """
 
     def __init__(self, *windows, args=()):
-        self.home = tempfile.TemporaryDirectory(prefix="shell-host-home-")
+        self.home = ScratchHome("shell-host-home-")
         self.logs = tempfile.TemporaryDirectory(prefix="shell-host-logs-")
         environment = dict(os.environ)
         environment.update({"HOME": self.home.name})

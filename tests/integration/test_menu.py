@@ -14,6 +14,7 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 from desktop import find_windows, inner_size, wait_for
 from screen import screenshot
+from scratch_home import ScratchHome
 
 HOST = os.environ["SHELL_HOST"]
 PAGE = "menu/runner.html"
@@ -93,7 +94,7 @@ class MenuHostTest(unittest.TestCase):
     """One shell_host per test, its window `main` showing the runner page."""
 
     def setUp(self):
-        self.home = tempfile.TemporaryDirectory(prefix="menu-home-")
+        self.home = ScratchHome("menu-home-")
         self.server = _Server()
         env = {k: v for k, v in os.environ.items() if not k.startswith("XDG_") or k == "XDG_RUNTIME_DIR"}
         env["HOME"] = self.home.name

@@ -16,6 +16,8 @@ import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import parse_qs, urlparse
 
+from scratch_home import ScratchHome
+
 SHELL_HOST = os.environ.get("SHELL_HOST", "")
 PAGE = "window_families/driven.html"
 
@@ -141,7 +143,7 @@ class Host:
         for label in grant:
             args += ["--grant-window", label]
 
-        self.home = tempfile.TemporaryDirectory(prefix="shell-host-home-")
+        self.home = ScratchHome("shell-host-home-")
         env = {k: v for k, v in os.environ.items() if not k.startswith("XDG_") or k == "XDG_RUNTIME_DIR"}
         env["HOME"] = self.home.name
         self.stderr = tempfile.TemporaryFile(mode="w+")
