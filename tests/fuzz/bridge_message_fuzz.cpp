@@ -4,9 +4,11 @@
 //   <window label> "\n" <page address> "\n" <header> "\n" <payload>
 // A call whose header cannot be read, or carries the wrong key, is never
 // answered; every other call is answered exactly once, for its own id. A
-// family is reached only from the app's own pages in window `main`, and only
-// then is the payload read, once. A refusal is a text.
+// family is reached only from the app's own pages in window `main` (channel
+// data excepted, fetched by its random id), and only then is the payload
+// read, once. A refusal is a text.
 
+#include "bridge/access/access_check.hpp"
 #include "bridge/access/resolve_capability_set.hpp"
 #include "fuzz_check.hpp"
 #include "shell/bridge_message.hpp"
@@ -93,6 +95,13 @@ std::optional<std::uint64_t> answerable_id(std::string_view header) {
     return id->get<std::uint64_t>();
 }
 
+// The command the header names, or nothing.
+std::string header_command(std::string_view header) {
+    const Json value = Json::parse(header, nullptr, false);
+    if (!value.is_object() || !value.contains("cmd") || !value["cmd"].is_string()) return {};
+    return value["cmd"].get<std::string>();
+}
+
 // Printable ASCII on the app scheme and host, with nothing else in the authority.
 bool plainly_an_app_page(std::string_view url) {
     for (char c : url) {
@@ -162,13 +171,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<std::uint64_t> id = answerable_id(header);
     FUZZ_REQUIRE(answers.size() == (id ? 1u : 0u));
     // The payload is read only for a call that passed the access check, and a
-    // call that reaches its family has had its payload read.
+    // call that reaches its family has had its payload read. Channel data is
+    // fetched by its random id from any page, with no grant; every other
+    // command is the app's own pages' alone, in window `main`.
     FUZZ_REQUIRE(payload_reads <= 1 && RecordingFamily::reached <= payload_reads);
-    if (payload_reads > 0) FUZZ_REQUIRE(window == "main" && plainly_an_app_page(page_url));
+    const bool channel_fetch = header_command(header) == bridge::channel_fetch_command;
+    if (payload_reads > 0 && !channel_fetch) FUZZ_REQUIRE(window == "main" && plainly_an_app_page(page_url));
     if (RecordingFamily::reached > 0) {
         FUZZ_REQUIRE(RecordingFamily::last_caller.page_url == page_url);
-        FUZZ_REQUIRE(RecordingFamily::last_caller.window_label == "main");
-        FUZZ_REQUIRE(!RecordingFamily::last_caller.grants.empty());
+        FUZZ_REQUIRE(RecordingFamily::last_caller.window_label == window);
+        FUZZ_REQUIRE(channel_fetch || !RecordingFamily::last_caller.grants.empty());
     }
     if (!id) return 0;
 
