@@ -1,8 +1,9 @@
 #pragma once
 
 // A keyboard shortcut as plain data: a set of modifiers and one key. Both
-// backends draw from it, so it names no platform's key codes; each backend
-// maps the modifiers to its own (on macOS super is Command, alt is Option).
+// backends draw from it: each maps the modifiers to its own (on macOS super
+// is Command, alt is Option), and a key that types no character is one of
+// the code points in menu/key_codes.hpp.
 
 #include <cstdint>
 #include <string>

@@ -1,5 +1,7 @@
 #include "shell/families/menu_accelerator.hpp"
 
+#include "menu/key_codes.hpp"
+
 #include <array>
 #include <charconv>
 #include <string>
@@ -37,23 +39,23 @@ struct NamedKey {
 };
 
 constexpr std::array k_keys{
-    NamedKey{"up", menu_keys::up},
-    NamedKey{"down", menu_keys::down},
-    NamedKey{"left", menu_keys::left},
-    NamedKey{"right", menu_keys::right},
-    NamedKey{"home", menu_keys::home},
-    NamedKey{"end", menu_keys::end},
-    NamedKey{"pageup", menu_keys::page_up},
-    NamedKey{"pagedown", menu_keys::page_down},
-    NamedKey{"insert", menu_keys::insert},
-    NamedKey{"delete", menu_keys::forward_delete},
-    NamedKey{"backspace", menu_keys::backspace},
-    NamedKey{"tab", menu_keys::tab},
-    NamedKey{"enter", menu_keys::enter},
-    NamedKey{"return", menu_keys::enter},
-    NamedKey{"escape", menu_keys::escape},
-    NamedKey{"esc", menu_keys::escape},
-    NamedKey{"space", menu_keys::space},
+    NamedKey{"up", menu::keys::up},
+    NamedKey{"down", menu::keys::down},
+    NamedKey{"left", menu::keys::left},
+    NamedKey{"right", menu::keys::right},
+    NamedKey{"home", menu::keys::home},
+    NamedKey{"end", menu::keys::end},
+    NamedKey{"pageup", menu::keys::page_up},
+    NamedKey{"pagedown", menu::keys::page_down},
+    NamedKey{"insert", menu::keys::insert},
+    NamedKey{"delete", menu::keys::forward_delete},
+    NamedKey{"backspace", menu::keys::backspace},
+    NamedKey{"tab", menu::keys::tab},
+    NamedKey{"enter", menu::keys::enter},
+    NamedKey{"return", menu::keys::enter},
+    NamedKey{"escape", menu::keys::escape},
+    NamedKey{"esc", menu::keys::escape},
+    NamedKey{"space", menu::keys::space},
     NamedKey{"plus", U'+'},
 };
 
@@ -89,8 +91,8 @@ char32_t key_of(std::string_view part) {
         int number = 0;
         const auto [end, error] = std::from_chars(lower.data() + 1, lower.data() + lower.size(), number);
         if (error == std::errc() && end == lower.data() + lower.size() && lower[1] != '0' && number >= 1 &&
-            number <= menu_keys::function_key_count) {
-            return menu_keys::function_key(number);
+            number <= menu::keys::function_key_count) {
+            return menu::keys::function_key(number);
         }
     }
     const char32_t c = single_code_point(part);
@@ -101,7 +103,7 @@ char32_t key_of(std::string_view part) {
 }
 
 bool types_a_character(char32_t key) {
-    return key == menu_keys::space || (key > 0x20 && key != 0x7F && !(key >= 0xF700 && key <= 0xF8FF));
+    return key == menu::keys::space || (key > 0x20 && key != 0x7F && !(key >= 0xF700 && key <= 0xF8FF));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "shell/gtk/gtk_menu_plan.hpp"
 
 #include "menu/shortcut.hpp"
-#include "shell/families/menu_accelerator.hpp"
+#include "menu/key_codes.hpp"
 
 #include <array>
 #include <utility>
@@ -16,21 +16,21 @@ struct KeyName {
 };
 
 constexpr std::array k_key_names{
-    KeyName{menu_keys::up, "Up"},
-    KeyName{menu_keys::down, "Down"},
-    KeyName{menu_keys::left, "Left"},
-    KeyName{menu_keys::right, "Right"},
-    KeyName{menu_keys::insert, "Insert"},
-    KeyName{menu_keys::forward_delete, "Delete"},
-    KeyName{menu_keys::home, "Home"},
-    KeyName{menu_keys::end, "End"},
-    KeyName{menu_keys::page_up, "Page_Up"},
-    KeyName{menu_keys::page_down, "Page_Down"},
-    KeyName{menu_keys::backspace, "BackSpace"},
-    KeyName{menu_keys::tab, "Tab"},
-    KeyName{menu_keys::enter, "Return"},
-    KeyName{menu_keys::escape, "Escape"},
-    KeyName{menu_keys::space, "space"},
+    KeyName{menu::keys::up, "Up"},
+    KeyName{menu::keys::down, "Down"},
+    KeyName{menu::keys::left, "Left"},
+    KeyName{menu::keys::right, "Right"},
+    KeyName{menu::keys::insert, "Insert"},
+    KeyName{menu::keys::forward_delete, "Delete"},
+    KeyName{menu::keys::home, "Home"},
+    KeyName{menu::keys::end, "End"},
+    KeyName{menu::keys::page_up, "Page_Up"},
+    KeyName{menu::keys::page_down, "Page_Down"},
+    KeyName{menu::keys::backspace, "BackSpace"},
+    KeyName{menu::keys::tab, "Tab"},
+    KeyName{menu::keys::enter, "Return"},
+    KeyName{menu::keys::escape, "Escape"},
+    KeyName{menu::keys::space, "space"},
 };
 
 struct StandardPlan {
@@ -71,7 +71,7 @@ LinuxAction action_of(menu::StandardItem kind) {
 }  // namespace
 
 std::string gtk_key_name(char32_t key) {
-    if (menu_keys::is_function_key(key)) return "F" + std::to_string(key - menu_keys::f1 + 1);
+    if (menu::keys::is_function_key(key)) return "F" + std::to_string(key - menu::keys::f1 + 1);
     for (const KeyName& named : k_key_names) {
         if (named.key == key) return std::string(named.name);
     }
@@ -95,7 +95,7 @@ std::string PlannedAccelerator::text() const {
 std::optional<PlannedAccelerator> linux_accelerator(const std::optional<menu::Shortcut>& shortcut,
                                                     std::optional<menu::StandardItem> kind) {
     if (kind == menu::StandardItem::full_screen)
-        return PlannedAccelerator{false, false, false, false, menu_keys::function_key(11)};
+        return PlannedAccelerator{false, false, false, false, menu::keys::function_key(11)};
     if (!shortcut) return std::nullopt;
     PlannedAccelerator accelerator;
     accelerator.primary = shortcut->modifiers.has(menu::Modifier::super);

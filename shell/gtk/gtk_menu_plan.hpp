@@ -42,7 +42,7 @@ struct PlannedAccelerator {
     bool control = false;
     bool shift = false;
     bool alt = false;
-    char32_t key = 0;  // a character, or one of the menu_keys codes
+    char32_t key = 0;  // a character, or one of the menu::keys codes
 
     // Readable notation in the style of GTK accelerators: "<Primary><Shift>z", "F11".
     std::string text() const;

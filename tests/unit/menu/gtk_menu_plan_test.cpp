@@ -2,6 +2,7 @@
 // accelerators, sensitivity and the Linux action of every entry.
 
 #include "menu/default_menu_bar.hpp"
+#include "menu/key_codes.hpp"
 #include "shell/families/menu_accelerator.hpp"
 #include "shell/gtk/gtk_menu_plan.hpp"
 
@@ -106,7 +107,7 @@ TEST(GtkMenuPlan, AboutEntryCarriesOnlyWhatTheModelGives) {
 
 TEST(GtkMenuPlan, AcceleratorsOnLinux) {
     using menu::Modifier;
-    namespace keys = shell::menu_keys;
+    namespace keys = menu::keys;
     struct Case {
         menu::Shortcut shortcut;
         std::string_view expected;

@@ -2,6 +2,8 @@
 
 #include "shell/families/menu_accelerator.hpp"
 
+#include "menu/key_codes.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,7 +14,7 @@ namespace {
 using menu::Modifier;
 using menu::Modifiers;
 using menu::Shortcut;
-namespace keys = shell::menu_keys;
+namespace keys = menu::keys;
 
 TEST(MenuAccelerator, ReadsModifiersAndKeys) {
     struct Case {
