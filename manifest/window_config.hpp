@@ -2,7 +2,7 @@
 
 // The definition of one native window and its web view: every setting with its
 // default, the application's window `main`, and the reader for definitions
-// that pages send as JSON text.
+// written as JSON text.
 //
 // JSON forms of the composite settings:
 //   url                    "index.html" (a path within the app's own content) or

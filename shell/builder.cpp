@@ -39,9 +39,9 @@ struct AppState {
     std::unique_ptr<Router> router;
 };
 
-WindowSpec window_spec(AppState& state, const manifest::WindowConfig& config) {
-    WindowSpec plan{config, state.context.window_icon, {}, {}};
-    WebViewSpec& webview = plan.webview;
+WindowPlan window_plan(AppState& state, const manifest::WindowConfig& config) {
+    WindowPlan plan{config, state.context.window_icon, {}, {}};
+    WebViewPlan& webview = plan.webview;
     webview.label = config.label;
     webview.first_url = first_page_url(config.url.text(), config.url.is_external());
 
@@ -73,7 +73,7 @@ WindowSpec window_spec(AppState& state, const manifest::WindowConfig& config) {
 base::Result<void> create_manifest_windows(AppState& state) {
     for (const manifest::WindowConfig& config : state.context.manifest.windows) {
         if (!config.create) continue;
-        if (auto created = state.platform->create_window(window_spec(state, config)); !created) {
+        if (auto created = state.platform->create_window(window_plan(state, config)); !created) {
             return base::Error{"Failed to setup app: " + created.error()};
         }
     }
@@ -82,7 +82,7 @@ base::Result<void> create_manifest_windows(AppState& state) {
 
 }  // namespace
 
-Builder Builder::with_defaults() { return Builder(); }
+Builder Builder::with_builtin_families() { return Builder(); }
 
 void Builder::add_family(std::unique_ptr<bridge::CommandFamily> family) {
     m_added_families.push_back(std::move(family));
@@ -90,7 +90,7 @@ void Builder::add_family(std::unique_ptr<bridge::CommandFamily> family) {
 
 void Builder::add_channel_family(MakeChannelFamily make) { m_channel_families.push_back(std::move(make)); }
 
-base::Result<void> Builder::run(AppContext context) && {
+base::Result<void> Builder::run_to_exit(AppContext context) && {
     // A failure before the run loop starts frees the state; from then on the
     // run loop and the windows refer to it, so it is kept until the process ends.
     auto owned = std::make_unique<AppState>(std::move(context));

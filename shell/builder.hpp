@@ -13,9 +13,10 @@ namespace shell {
 
 class Builder {
 public:
-    // The shell's defaults: every built-in command family, and the default
-    // menu bar when the application supplies none.
-    static Builder with_defaults();
+    // A builder that, when run, adds every built-in command family before the
+    // application's own and installs the default menu bar when the
+    // application supplies none.
+    static Builder with_builtin_families();
 
     // A command family of the application's, initialised while the
     // application is built with its entry of the manifest's plugin settings.
@@ -26,10 +27,11 @@ public:
     using MakeChannelFamily = std::function<std::unique_ptr<bridge::CommandFamily>(bridge::ChannelRegistry&)>;
     void add_channel_family(MakeChannelFamily make);
 
-    // Builds the application from the context and runs it. On success the run
-    // loop owns the process and this never returns: the process exits with
-    // the loop's status. The error text is the complete diagnostic.
-    base::Result<void> run(AppContext context) &&;
+    // Builds the application from the context, runs the run loop and ends the
+    // process with the loop's status: on success this never returns. It
+    // returns only a failure to start, whose text is the complete diagnostic.
+    // Called once, on an rvalue: the builder's families move into the app.
+    base::Result<void> run_to_exit(AppContext context) &&;
 
 private:
     Builder() = default;

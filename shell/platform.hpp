@@ -31,7 +31,7 @@ using BridgeMessageHandler = std::function<void(const BridgeCall& call,
                                                 const std::function<std::string()>& window_label,
                                                 std::function<void(std::string)> answer)>;
 
-struct WebViewSpec {
+struct WebViewPlan {
     std::string label;
     std::string first_url;
     // Run in the bridge's own script world of the main frame, before any page script.
@@ -44,10 +44,10 @@ struct WebViewSpec {
     std::function<void()> on_page_changed;
 };
 
-struct WindowSpec {
+struct WindowPlan {
     manifest::WindowConfig config;
     std::optional<Image> icon;
-    WebViewSpec webview;
+    WebViewPlan webview;
     std::function<void(const WindowEvent&)> on_window_event;
 };
 
@@ -66,7 +66,7 @@ public:
     // fails, the loop stops and run answers that failure.
     virtual base::Result<int> run(std::function<base::Result<void>()> launched) = 0;
 
-    virtual base::Result<void> create_window(WindowSpec plan) = 0;
+    virtual base::Result<void> create_window(WindowPlan plan) = 0;
 
     // Runs `task` on the main thread, later; callable from any thread.
     virtual void post_to_main(std::function<void()> task) = 0;

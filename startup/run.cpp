@@ -25,7 +25,14 @@ constexpr const char* k_builder_thread_name = "generated context creation";
 // Linux caps thread names at 15 bytes; diagnostics keep the full name.
 constexpr const char* k_builder_thread_os_name = "generated conte";
 #endif
+// The context is built on a thread of its own with the stack a Linux main
+// thread gets by default (8 MiB), whatever the platform's default for other
+// threads (512 KiB on macOS): building the manifest and the capability set
+// reads nested JSON, and that must not depend on which platform runs it.
 constexpr std::size_t k_builder_stack_size = 8 * 1024 * 1024;
+// The one exit status of every failed start, distinct from 0 (the window was
+// closed) and from the statuses a signal or the C++ runtime would give, so a
+// launcher or service manager can tell a start that failed.
 constexpr int k_startup_failure = 101;
 
 [[noreturn]] void fail(const std::string& line) {
@@ -87,12 +94,12 @@ void run_with(const StartupInputs& inputs) {
         std::_Exit(k_startup_failure);
     });
 
-    auto builder = shell::Builder::with_defaults();
+    auto builder = shell::Builder::with_builtin_families();
     // Pages' one reachable service of our own: opening addresses outside the window.
     builder.add_family(
         std::make_unique<bridge::shell_open::ShellFamily>(bridge::shell_open::Opener::for_this_platform()));
     shell::AppContext context = build_context_on_its_thread(inputs);
-    if (auto ran = std::move(builder).run(std::move(context)); !ran) fail(ran.error());
+    if (auto ran = std::move(builder).run_to_exit(std::move(context)); !ran) fail(ran.error());
 }
 
 void run() {

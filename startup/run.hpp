@@ -8,8 +8,9 @@
 
 namespace orvane_desktop_lib {
 
-// Starts the application; the shell's run loop then owns the process.
-// Returns only if the shell's run returns without error.
+// Starts the application. Never returns: the process ends with the run
+// loop's status once the window is closed, or with status 101 and a line on
+// standard error when the start fails.
 void run();
 
 // What the start-up routine builds from. `run` uses the compiled-in values;

@@ -41,7 +41,7 @@ inline std::string std_string(NSString* text) {
 }
 
 // A web view for the window's content, configured from the definition.
-base::Result<WKWebView*> create_web_view(const manifest::WindowConfig& config, WebViewSpec plan);
+base::Result<WKWebView*> create_web_view(const manifest::WindowConfig& config, WebViewPlan plan);
 
 // Files dragged from another program onto the web view go to `report`
 // instead of the page.
@@ -53,6 +53,9 @@ base::Result<ShellWindow*> create_ns_window(const manifest::WindowConfig& config
 
 // The definition a window of ours was made from; null for any other window.
 const manifest::WindowConfig* window_config_of(NSWindow* window);
+
+// The window of ours with this label among `windows`; nil when there is none.
+NSWindow* find_window(NSArray<NSWindow*>* windows, std::string_view label);
 
 // The height of the screen with the menu bar, in points: AppKit's screen
 // space counts upwards from its bottom edge. 0 without a screen.

@@ -70,7 +70,7 @@ public:
         return 0;
     }
 
-    base::Result<void> create_window(WindowSpec plan) override {
+    base::Result<void> create_window(WindowPlan plan) override {
         NSWindow* parent = nil;
         if (plan.config.parent) {
             parent = find_window(*plan.config.parent);
@@ -175,13 +175,7 @@ public:
     bool terminates_after_last_window() const { return !m_launch_error.has_value(); }
 
 private:
-    NSWindow* find_window(std::string_view label) const {
-        for (NSWindow* window in m_windows) {
-            const manifest::WindowConfig* config = window_config_of(window);
-            if (config != nullptr && config->label == label) return window;
-        }
-        return nil;
-    }
+    NSWindow* find_window(std::string_view label) const { return cocoa::find_window(m_windows, label); }
 
     static void show(NSWindow* window, const manifest::WindowConfig& config) {
         if (config.maximized && ![window isZoomed]) [window zoom:nil];
@@ -233,8 +227,9 @@ private:
     return YES;
 }
 
-// A click on the Dock icon while the application runs: the answer is whether
-// a window is visible, and nothing is created or shown.
+// A click on the Dock icon while the application runs. The answer tells
+// AppKit whether to do its usual reopen handling: only while a window is
+// visible, so with none visible nothing is created or shown.
 - (BOOL)applicationShouldHandleReopen:(NSApplication*)sender hasVisibleWindows:(BOOL)visible {
     (void)sender;
     return visible;

@@ -511,7 +511,7 @@ std::string installed_safari_version() {
 
 }  // namespace
 
-base::Result<WKWebView*> create_web_view(const manifest::WindowConfig& config, WebViewSpec plan) {
+base::Result<WKWebView*> create_web_view(const manifest::WindowConfig& config, WebViewPlan plan) {
     WKWebViewConfiguration* configuration = [[WKWebViewConfiguration alloc] init];
     // The default store keeps the browsing data under the bundle identifier.
     [configuration setWebsiteDataStore:config.incognito ? [WKWebsiteDataStore nonPersistentDataStore]

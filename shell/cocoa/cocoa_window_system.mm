@@ -50,6 +50,8 @@ MonitorInfo monitor_info(NSScreen* screen) {
     return info;
 }
 
+}  // namespace
+
 NSWindow* find_window(NSArray<NSWindow*>* windows, std::string_view label) {
     for (NSWindow* window in windows) {
         const manifest::WindowConfig* config = window_config_of(window);
@@ -57,8 +59,6 @@ NSWindow* find_window(NSArray<NSWindow*>* windows, std::string_view label) {
     }
     return nil;
 }
-
-}  // namespace
 
 }  // namespace shell::cocoa
 

@@ -45,7 +45,7 @@ public:
         return status;
     }
 
-    base::Result<void> create_window(WindowSpec plan) override {
+    base::Result<void> create_window(WindowPlan plan) override {
         GtkWindow* parent = nullptr;
         if (plan.config.parent) {
             parent = find_window(*plan.config.parent);
@@ -120,13 +120,7 @@ public:
     }
 
 private:
-    GtkWindow* find_window(std::string_view label) const {
-        for (GList* w = gtk_application_get_windows(m_app); w != nullptr; w = w->next) {
-            const manifest::WindowConfig* config = window_config_of(GTK_WINDOW(w->data));
-            if (config != nullptr && config->label == label) return GTK_WINDOW(w->data);
-        }
-        return nullptr;
-    }
+    GtkWindow* find_window(std::string_view label) const { return gtk::find_window(m_app, label); }
 
     static void on_activate(GApplication*, gpointer data) {
         auto* self = static_cast<GtkPlatform*>(data);

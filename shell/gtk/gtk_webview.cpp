@@ -297,7 +297,7 @@ WebKitWebContext* shared_web_context(const PlatformOptions& options) {
 }
 
 base::Result<WebKitWebView*> create_web_view(WebKitWebContext* context, const manifest::WindowConfig& config,
-                                             WebViewSpec plan) {
+                                             WebViewPlan plan) {
     WebKitSettings* settings = webkit_settings_new();
     webkit_settings_set_enable_javascript(settings, !config.javascript_disabled);
     webkit_settings_set_enable_developer_extras(settings, FALSE);

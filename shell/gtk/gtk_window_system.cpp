@@ -92,15 +92,6 @@ MonitorInfo monitor_info(GdkMonitor* monitor) {
     return info;
 }
 
-GtkWindow* find_window(GtkApplication* app, std::string_view label) {
-    if (app == nullptr) return nullptr;
-    for (GList* w = gtk_application_get_windows(app); w != nullptr; w = w->next) {
-        const manifest::WindowConfig* config = window_config_of(GTK_WINDOW(w->data));
-        if (config != nullptr && config->label == label) return GTK_WINDOW(w->data);
-    }
-    return nullptr;
-}
-
 WebKitWebView* web_view_of(GtkWindow* window) {
     const WindowWatch* watch = watch_of(window);
     return watch != nullptr ? watch->web_view : nullptr;
@@ -371,6 +362,15 @@ void take_file_drags(GtkWindow* window, WebKitWebView* web_view) {
 }
 
 }  // namespace
+
+GtkWindow* find_window(GtkApplication* app, std::string_view label) {
+    if (app == nullptr) return nullptr;
+    for (GList* w = gtk_application_get_windows(app); w != nullptr; w = w->next) {
+        const manifest::WindowConfig* config = window_config_of(GTK_WINDOW(w->data));
+        if (config != nullptr && config->label == label) return GTK_WINDOW(w->data);
+    }
+    return nullptr;
+}
 
 void watch_window(GtkWindow* window, WebKitWebView* web_view, const std::string& webview_label,
                   std::function<void(const WindowEvent&)> on_window_event, std::function<void()> on_page_changed) {

@@ -158,7 +158,7 @@ int main(int argc, char** argv) {
         shell::Image{icons::window_icon_rgba(), icons::k_window_icon_width, icons::k_window_icon_height},
         std::nullopt,
     };
-    auto builder = shell::Builder::with_defaults();
+    auto builder = shell::Builder::with_builtin_families();
     builder.add_family(std::make_unique<bridge::shell_open::ShellFamily>(
         opener ? bridge::shell_open::Opener(*opener) : bridge::shell_open::Opener::for_this_platform()));
     builder.add_family(std::make_unique<FaultFamily>());
@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
         builder.add_channel_family(
             [](bridge::ChannelRegistry& channels) { return std::make_unique<ChannelProbe>(channels); });
     }
-    if (auto ran = std::move(builder).run(std::move(context)); !ran) {
+    if (auto ran = std::move(builder).run_to_exit(std::move(context)); !ran) {
         std::fprintf(stderr, "%s\n", ran.error().c_str());
         return 101;
     }

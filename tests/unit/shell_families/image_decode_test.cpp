@@ -14,18 +14,18 @@ namespace shell {
 namespace {
 
 using shell_test::encode_png;
-using shell_test::PngSpec;
+using shell_test::PngShape;
 using Bytes = std::vector<std::uint8_t>;
 using namespace std::string_view_literals;
 
 struct DecodeCase {
     std::string name;
-    PngSpec shape;
+    PngShape shape;
     Bytes expected;  // RGBA, top row first
 };
 
-PngSpec png_shape(std::uint32_t width, std::uint32_t height, int depth, int type, std::vector<Bytes> rows) {
-    PngSpec s;
+PngShape png_shape(std::uint32_t width, std::uint32_t height, int depth, int type, std::vector<Bytes> rows) {
+    PngShape s;
     s.width = width;
     s.height = height;
     s.bit_depth = depth;
@@ -34,18 +34,18 @@ PngSpec png_shape(std::uint32_t width, std::uint32_t height, int depth, int type
     return s;
 }
 
-PngSpec with_palette(PngSpec s, Bytes palette, Bytes transparency) {
+PngShape with_palette(PngShape s, Bytes palette, Bytes transparency) {
     s.palette = std::move(palette);
     s.transparency = std::move(transparency);
     return s;
 }
 
-PngSpec with_transparency(PngSpec s, Bytes transparency) {
+PngShape with_transparency(PngShape s, Bytes transparency) {
     s.transparency = std::move(transparency);
     return s;
 }
 
-PngSpec interlaced(PngSpec s) {
+PngShape interlaced(PngShape s) {
     s.interlaced = true;
     return s;
 }

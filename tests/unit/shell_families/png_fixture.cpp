@@ -16,7 +16,7 @@ void append(png_structp png, png_bytep data, png_size_t length) {
 
 void flush(png_structp) {}
 
-bool write(png_structp png, png_infop info, const PngSpec& shape, std::vector<png_bytep>& rows,
+bool write(png_structp png, png_infop info, const PngShape& shape, std::vector<png_bytep>& rows,
            std::vector<std::uint8_t>& out) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_write_fn(png, &out, append, flush);
@@ -55,7 +55,7 @@ bool write(png_structp png, png_infop info, const PngSpec& shape, std::vector<pn
 
 }  // namespace
 
-std::vector<std::uint8_t> encode_png(const PngSpec& shape) {
+std::vector<std::uint8_t> encode_png(const PngShape& shape) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     std::vector<std::vector<std::uint8_t>> copies = shape.rows;
@@ -70,7 +70,7 @@ std::vector<std::uint8_t> encode_png(const PngSpec& shape) {
 
 std::vector<std::uint8_t> solid_png(std::uint32_t width, std::uint32_t height, std::uint8_t r, std::uint8_t g,
                                     std::uint8_t b, std::uint8_t a) {
-    PngSpec shape;
+    PngShape shape;
     shape.width = width;
     shape.height = height;
     std::vector<std::uint8_t> row;

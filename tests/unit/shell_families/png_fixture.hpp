@@ -8,7 +8,7 @@
 
 namespace shell_test {
 
-struct PngSpec {
+struct PngShape {
     std::uint32_t width = 1;
     std::uint32_t height = 1;
     int bit_depth = 8;
@@ -19,7 +19,7 @@ struct PngSpec {
     std::vector<std::vector<std::uint8_t>> rows;  // packed samples, big-endian for 16 bits
 };
 
-std::vector<std::uint8_t> encode_png(const PngSpec& shape);
+std::vector<std::uint8_t> encode_png(const PngShape& shape);
 
 // A width x height RGBA image, every pixel the same colour.
 std::vector<std::uint8_t> solid_png(std::uint32_t width, std::uint32_t height, std::uint8_t r, std::uint8_t g,
