@@ -90,7 +90,7 @@ void Builder::add_family(std::unique_ptr<bridge::CommandFamily> family) {
 
 void Builder::add_channel_family(MakeChannelFamily make) { m_channel_families.push_back(std::move(make)); }
 
-base::Result<void> Builder::run_to_exit(AppContext context) && {
+base::Result<void> Builder::run_to_exit(AppContext context, const MakePlatform& make_platform) && {
     // A failure before the run loop starts frees the state; from then on the
     // run loop and the windows refer to it, so it is kept until the process ends.
     auto owned = std::make_unique<AppState>(std::move(context));
@@ -98,7 +98,7 @@ base::Result<void> Builder::run_to_exit(AppContext context) && {
     const AppContext& app = state->context;
 
     const auto dirs = DirectoryEnvironment::of_this_process();
-    state->platform = create_platform(PlatformOptions{
+    state->platform = make_platform(PlatformOptions{
         app.manifest.identifier,
         app_directory(BaseDirectory::data, app.manifest.identifier, dirs).value_or(""),
         app_directory(BaseDirectory::cache, app.manifest.identifier, dirs).value_or(""),

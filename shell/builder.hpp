@@ -4,6 +4,7 @@
 #include "bridge/access/channel_registry.hpp"
 #include "bridge/command_family.hpp"
 #include "shell/app_context.hpp"
+#include "shell/platform.hpp"
 
 #include <functional>
 #include <memory>
@@ -31,7 +32,8 @@ public:
     // process with the loop's status: on success this never returns. It
     // returns only a failure to start, whose text is the complete diagnostic.
     // Called once, on an rvalue: the builder's families move into the app.
-    base::Result<void> run_to_exit(AppContext context) &&;
+    // `make_platform` makes the platform it all runs on, once.
+    base::Result<void> run_to_exit(AppContext context, const MakePlatform& make_platform) &&;
 
 private:
     Builder() = default;

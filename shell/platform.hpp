@@ -72,7 +72,8 @@ public:
     virtual void post_to_main(std::function<void()> task) = 0;
 };
 
-// Implemented by the backend of this platform.
-std::unique_ptr<Platform> create_platform(PlatformOptions options);
+// Makes the platform the shell runs on: the backend's create_platform
+// (shell/backend.hpp) in the app, a platform held in data in tests.
+using MakePlatform = std::function<std::unique_ptr<Platform>(PlatformOptions options)>;
 
 }  // namespace shell

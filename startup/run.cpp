@@ -1,6 +1,7 @@
 #include "startup/run.hpp"
 
 #include "bridge/shell_open/shell_family.hpp"
+#include "shell/backend.hpp"
 #include "shell/builder.hpp"
 #include "startup/context_builder.hpp"
 #include "startup/embedded_content.hpp"
@@ -99,7 +100,7 @@ void run_with(const StartupInputs& inputs) {
     builder.add_family(
         std::make_unique<bridge::shell_open::ShellFamily>(bridge::shell_open::Opener::for_this_platform()));
     shell::AppContext context = build_context_on_its_thread(inputs);
-    if (auto ran = std::move(builder).run_to_exit(std::move(context)); !ran) fail(ran.error());
+    if (auto ran = std::move(builder).run_to_exit(std::move(context), shell::create_platform); !ran) fail(ran.error());
 }
 
 void run() {

@@ -2,6 +2,7 @@
 // Launch creates the manifest's windows; closing the last one ends the
 // process through AppKit's own terminate, with status 0.
 
+#include "shell/backend.hpp"
 #include "shell/cocoa/cocoa_menu.hpp"
 #include "shell/cocoa/cocoa_signals.hpp"
 #include "shell/cocoa/cocoa_window_system.hpp"

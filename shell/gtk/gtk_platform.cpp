@@ -2,6 +2,7 @@
 // that a second launch reaches the running instance instead of opening a
 // second window.
 
+#include "shell/backend.hpp"
 #include "shell/gtk/gtk_backend.hpp"
 #include "shell/gtk/gtk_menu.hpp"
 #include "shell/gtk/gtk_signals.hpp"

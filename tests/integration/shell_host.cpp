@@ -29,6 +29,7 @@
 #include "host_pages.hpp"
 #include "icons/window_icon.hpp"
 #include "manifest/app_manifest.hpp"
+#include "shell/backend.hpp"
 #include "shell/builder.hpp"
 
 #include <gtk/gtk.h>
@@ -166,7 +167,7 @@ int main(int argc, char** argv) {
         builder.add_channel_family(
             [](bridge::ChannelRegistry& channels) { return std::make_unique<ChannelProbe>(channels); });
     }
-    if (auto ran = std::move(builder).run_to_exit(std::move(context)); !ran) {
+    if (auto ran = std::move(builder).run_to_exit(std::move(context), shell::create_platform); !ran) {
         std::fprintf(stderr, "%s\n", ran.error().c_str());
         return 101;
     }

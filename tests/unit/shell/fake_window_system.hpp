@@ -11,7 +11,9 @@
 
 namespace shell::testing_support {
 
-class FakeWindowSystem final : public WindowSystem {
+// `Base` is WindowSystem, or an interface built on it (a whole platform).
+template <typename Base = WindowSystem>
+class FakeWindowSystemOf : public Base {
 public:
     std::map<std::string, WindowSnapshot> windows;  // by label
     std::vector<WebViewSnapshot> webview_list;
@@ -44,5 +46,7 @@ public:
         scripts.emplace_back(std::string(webview_label), std::move(script));
     }
 };
+
+using FakeWindowSystem = FakeWindowSystemOf<>;
 
 }  // namespace shell::testing_support
