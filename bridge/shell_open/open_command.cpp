@@ -15,10 +15,7 @@ base::Result<nlohmann::json> run_open_command(const bridge::Payload& args, const
 
     auto with = ORVANE_TRY(reader.optional_string("with"));
     std::optional<std::string_view> application;
-    if (with.has_value()) {
-        auto mapped = ORVANE_TRY(launch_program_for(*with));
-        application = mapped;
-    }
+    if (with.has_value()) application = ORVANE_TRY(launch_program_for(*with));
 
     ORVANE_TRY(validator.validate(path));
 

@@ -87,8 +87,7 @@ public:
         const std::string webview_label = plan.webview.label;
         auto web_view = ORVANE_TRY(create_web_view(plan.config, std::move(plan.webview)));
 
-        auto window = ORVANE_TRY(create_ns_window(plan.config, parent, web_view));
-        ShellWindow* created = window;
+        ShellWindow* created = ORVANE_TRY(create_ns_window(plan.config, parent, web_view));
         // Typing and the Edit menu reach the page without a click first.
         [created setInitialFirstResponder:web_view];
         // The menu bar follows the key window; the rest of each event goes on.

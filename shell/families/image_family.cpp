@@ -167,11 +167,11 @@ std::unique_ptr<bridge::CommandFamily> make_image_family(ResourceRegistry& resou
     };
     commands["rgba"] = answer_with([&resources](const bridge::Invocation& call) -> base::Result<Json> {
         auto image = ORVANE_TRY(image_of(resources, call));
-        return Json((image)->image().pixels);
+        return Json(image->image().pixels);
     });
     commands["size"] = answer_with([&resources](const bridge::Invocation& call) -> base::Result<Json> {
         auto image = ORVANE_TRY(image_of(resources, call));
-        return Json{{"width", (image)->image().width}, {"height", (image)->image().height}};
+        return Json{{"width", image->image().width}, {"height", image->image().height}};
     });
     return std::make_unique<TableFamily>("image", std::vector<std::string_view>{}, std::move(commands));
 }

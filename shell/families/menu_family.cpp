@@ -182,8 +182,7 @@ private:
         std::vector<NodePtr> items;
         for (const Json& element : list) {
             if (!is_resource_id(element)) return refuse(bridge::type_mismatch_reason(element, "a resource id"));
-            auto item = ORVANE_TRY(lookup<MenuNode>(call, element.get<std::uint64_t>()));
-            const NodePtr& node = item;
+            const NodePtr node = ORVANE_TRY(lookup<MenuNode>(call, element.get<std::uint64_t>()));
             if (node->kind() == MenuKind::menu) {
                 return base::Error{rid_text(node->rid) + " is a Menu, which cannot be an item of another menu"};
             }
@@ -209,8 +208,8 @@ private:
             return base::Error{bridge::invalid_args("icon", call.command,
                                                     bridge::type_mismatch_reason(value, "an image resource id"))};
         }
-        auto image = ORVANE_TRY(lookup<ImageResource>(call, value.get<std::uint64_t>()));
-        const std::shared_ptr<ImageResource>& held = image;
+        const std::shared_ptr<ImageResource> held =
+            ORVANE_TRY(lookup<ImageResource>(call, value.get<std::uint64_t>()));
         // The icon shares the image's pixels, which never change.
         return std::optional<menu::ItemIcon>{
             menu::ItemIcon{std::shared_ptr<const std::vector<std::uint8_t>>(held, &held->image().pixels),
@@ -308,8 +307,9 @@ private:
         }
 
         auto id = ORVANE_TRY(args.optional_string("id"));
-        if (id && (id)->empty())
+        if (id && id->empty()) {
             return base::Error{bridge::invalid_args("id", call.command, "an identifier cannot be empty")};
+        }
         auto text = ORVANE_TRY(args.optional_string("text"));
         auto enabled = ORVANE_TRY(args.optional_boolean("enabled"));
         auto checked = ORVANE_TRY(args.optional_boolean("checked"));
@@ -324,10 +324,7 @@ private:
         auto icon = ORVANE_TRY(icon_at(call, icon_value.value_or(Json())));
         auto items_value = ORVANE_TRY(args.optional_value("items"));
         std::vector<NodePtr> items;
-        if (items_value) {
-            auto read = ORVANE_TRY(items_at(call, *items_value, nullptr));
-            items = std::move(read);
-        }
+        if (items_value) items = ORVANE_TRY(items_at(call, *items_value, nullptr));
         std::optional<menu::StandardItem> standard;
         if (*kind == MenuKind::predefined_item) {
             auto item = ORVANE_TRY(args.string("item"));
@@ -367,12 +364,12 @@ private:
         auto node = ORVANE_TRY(node_of_kind(call, args, k_menus));
         auto list = ORVANE_TRY(args.value("items"));
         auto items = ORVANE_TRY(items_at(call, list, node.get()));
-        std::vector<NodePtr>& held = (node)->items;
+        std::vector<NodePtr>& held = node->items;
         std::size_t position = where == Where::back ? held.size() : 0;
         if (where == Where::at) {
             auto at = ORVANE_TRY(args.unsigned_integer("position"));
             if (at > held.size()) {
-                return base::Error{"position " + std::to_string(at) + " is past the end of " + rid_text((node)->rid) +
+                return base::Error{"position " + std::to_string(at) + " is past the end of " + rid_text(node->rid) +
                                    ", which holds " + std::to_string(held.size()) + " items"};
             }
             position = static_cast<std::size_t>(at);
@@ -391,13 +388,13 @@ private:
         CommandArgs args(call.command, call.payload);
         auto node = ORVANE_TRY(node_of_kind(call, args, k_menus));
         auto item = ORVANE_TRY(node_at(call, args, "item"));
-        std::vector<NodePtr>& held = (node)->items;
+        std::vector<NodePtr>& held = node->items;
         auto found = std::find(held.begin(), held.end(), item);
         if (found == held.end()) {
-            return base::Error{rid_text((item)->rid) + " is not an item of " + rid_text((node)->rid)};
+            return base::Error{rid_text(item->rid) + " is not an item of " + rid_text(node->rid)};
         }
         held.erase(found);
-        (item)->parent.reset();
+        item->parent.reset();
         redraw_holders_of(node.get());
         return Json();
     }
@@ -406,9 +403,9 @@ private:
         CommandArgs args(call.command, call.payload);
         auto node = ORVANE_TRY(node_of_kind(call, args, k_menus));
         auto at = ORVANE_TRY(args.unsigned_integer("position"));
-        std::vector<NodePtr>& held = (node)->items;
+        std::vector<NodePtr>& held = node->items;
         if (at >= held.size()) {
-            return base::Error{"position " + std::to_string(at) + " is out of range: " + rid_text((node)->rid) +
+            return base::Error{"position " + std::to_string(at) + " is out of range: " + rid_text(node->rid) +
                                " holds " + std::to_string(held.size()) + " items"};
         }
         const NodePtr removed = held[static_cast<std::size_t>(at)];
@@ -422,7 +419,7 @@ private:
         CommandArgs args(call.command, call.payload);
         auto node = ORVANE_TRY(node_of_kind(call, args, k_menus));
         Json list = Json::array();
-        for (const NodePtr& item : (node)->items) list.push_back(describe(call.caller.webview_label, item));
+        for (const NodePtr& item : node->items) list.push_back(describe(call.caller.webview_label, item));
         return list;
     }
 
@@ -430,7 +427,7 @@ private:
         CommandArgs args(call.command, call.payload);
         auto node = ORVANE_TRY(node_of_kind(call, args, k_menus));
         auto id = ORVANE_TRY(args.string("id"));
-        const NodePtr found = (node)->find(id);
+        const NodePtr found = node->find(id);
         if (!found) return Json();
         return describe(call.caller.webview_label, found);
     }
@@ -495,14 +492,14 @@ private:
     base::Result<Json> text(const Invocation& call) {
         CommandArgs args(call.command, call.payload);
         auto node = ORVANE_TRY(node_with_text(call, args));
-        return Json((node)->text);
+        return Json(node->text);
     }
 
     base::Result<Json> set_text(const Invocation& call) {
         CommandArgs args(call.command, call.payload);
         auto node = ORVANE_TRY(node_with_text(call, args));
         auto text = ORVANE_TRY(args.string("text"));
-        (node)->text = std::move(text);
+        node->text = std::move(text);
         redraw_holders_of(node.get());
         return Json();
     }
@@ -510,14 +507,14 @@ private:
     base::Result<Json> is_enabled(const Invocation& call) {
         CommandArgs args(call.command, call.payload);
         auto node = ORVANE_TRY(node_with_state(call, args));
-        return Json((node)->enabled);
+        return Json(node->enabled);
     }
 
     base::Result<Json> set_enabled(const Invocation& call) {
         CommandArgs args(call.command, call.payload);
         auto node = ORVANE_TRY(node_with_state(call, args));
         auto enabled = ORVANE_TRY(args.boolean("enabled"));
-        (node)->enabled = enabled;
+        node->enabled = enabled;
         redraw_holders_of(node.get());
         return Json();
     }
@@ -537,7 +534,7 @@ private:
             if (!parsed) return base::Error{bridge::invalid_args("accelerator", call.command, parsed.error())};
             shortcut = *parsed;
         }
-        (node)->shortcut = shortcut;
+        node->shortcut = shortcut;
         redraw_holders_of(node.get());
         return Json();
     }
@@ -545,14 +542,14 @@ private:
     base::Result<Json> is_checked(const Invocation& call) {
         CommandArgs args(call.command, call.payload);
         auto node = ORVANE_TRY(node_of_kind(call, args, {MenuKind::check_item}));
-        return Json((node)->checked);
+        return Json(node->checked);
     }
 
     base::Result<Json> set_checked(const Invocation& call) {
         CommandArgs args(call.command, call.payload);
         auto node = ORVANE_TRY(node_of_kind(call, args, {MenuKind::check_item}));
         auto checked = ORVANE_TRY(args.boolean("checked"));
-        (node)->checked = checked;
+        node->checked = checked;
         redraw_holders_of(node.get());
         return Json();
     }
@@ -562,7 +559,7 @@ private:
         auto node = ORVANE_TRY(node_of_kind(call, args, {MenuKind::icon_item}));
         auto value = ORVANE_TRY(args.value("icon"));
         auto icon = ORVANE_TRY(icon_at(call, value));
-        (node)->icon = std::move(icon);
+        node->icon = std::move(icon);
         redraw_holders_of(node.get());
         return Json();
     }
