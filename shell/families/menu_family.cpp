@@ -1,14 +1,12 @@
 #include "shell/families/menu_family.hpp"
 
 #include "menu/default_menu_bar.hpp"
-#include "shell/families/image_resource.hpp"
-#include "shell/families/menu_accelerator.hpp"
+#include "shell/families/menu_args.hpp"
 #include "shell/families/menu_resources.hpp"
+#include "shell/families/table_family.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <initializer_list>
-#include <limits>
 #include <map>
 #include <utility>
 #include <vector>
@@ -28,210 +26,57 @@ menu::MenuBar default_menu_bar(const DefaultMenuSource& source) {
 
 namespace {
 
-using bridge::CommandArgs;
 using bridge::Invocation;
 using bridge::Json;
-using NodePtr = std::shared_ptr<MenuNode>;
 
 std::string in_quotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-// The backend rounds a pop-up point to an integer and adds the web view's
-// place in its window: half the integer range leaves room for that sum, and
-// no screen comes near it.
-constexpr double k_max_popup_coordinate = 1073741824.0;
-
-bool within_popup_range(double value) { return std::isfinite(value) && std::fabs(value) <= k_max_popup_coordinate; }
-
-std::string popup_point_out_of_range() {
-    return "invalid value: `x` and `y` must be finite numbers from -1073741824 to 1073741824";
-}
-
-std::string with_article(std::string_view noun) {
-    const bool vowel = !noun.empty() && std::string_view("AEIOUaeiou").find(noun.front()) != std::string_view::npos;
-    return (vowel ? "an " : "a ") + std::string(noun);
-}
-
-// "a Menu or Submenu", "a MenuItem, CheckMenuItem or IconMenuItem".
-std::string kinds_text(std::initializer_list<MenuKind> kinds) {
-    std::string text;
-    std::size_t i = 0;
-    for (MenuKind kind : kinds) {
-        if (i > 0) text += i + 1 == kinds.size() ? " or " : ", ";
-        text += i == 0 ? with_article(menu_kind_name(kind)) : std::string(menu_kind_name(kind));
-        ++i;
-    }
-    return text;
-}
-
-std::string what_is(const MenuNode& node) {
-    if (node.kind() == MenuKind::predefined_item && node.standard.kind == menu::StandardItem::separator) {
-        return "a predefined separator";
-    }
-    return with_article(menu_kind_name(node.kind()));
-}
-
-std::string rid_text(ResourceId rid) { return "resource id " + std::to_string(rid); }
-
-constexpr std::initializer_list<MenuKind> k_menus = {MenuKind::menu, MenuKind::submenu};
-constexpr std::initializer_list<MenuKind> k_custom_items = {MenuKind::item, MenuKind::check_item, MenuKind::icon_item};
-
-class MenuFamily final : public bridge::CommandFamily {
+// The family's state and its commands; the family's table calls them.
+class MenuCommands {
 public:
-    MenuFamily(MenuSystem& menus, ResourceRegistry& resources, EventBus& events, DefaultMenuSource source)
+    MenuCommands(MenuSystem& menus, ResourceRegistry& resources, EventBus& events, DefaultMenuSource source)
         : m_menus(menus), m_resources(resources), m_events(events), m_source(std::move(source)) {}
 
-    std::string_view name() const override { return "menu"; }
-
-    bool handles(std::string_view command) const override { return handlers().contains(command); }
-
-    void invoke(const Invocation& call, bridge::Reply reply) override {
-        const Handler handler = handlers().find(call.command)->second;
-        base::Result<Json> result = (this->*handler)(call);
-        if (result)
-            reply.resolve(std::move(*result));
-        else
-            reply.reject(result.error());
-    }
-
-private:
-    using Handler = base::Result<Json> (MenuFamily::*)(const Invocation&);
-
-    static const std::map<std::string_view, Handler, std::less<>>& handlers() {
-        static const std::map<std::string_view, Handler, std::less<>> table{
-            {"new", &MenuFamily::create},
-            {"append", &MenuFamily::append},
-            {"prepend", &MenuFamily::prepend},
-            {"insert", &MenuFamily::insert},
-            {"remove", &MenuFamily::remove},
-            {"remove_at", &MenuFamily::remove_at},
-            {"items", &MenuFamily::items},
-            {"get", &MenuFamily::get},
-            {"popup", &MenuFamily::popup},
-            {"create_default", &MenuFamily::create_default},
-            {"set_as_app_menu", &MenuFamily::set_as_app_menu},
-            {"set_as_window_menu", &MenuFamily::set_as_window_menu},
-            {"text", &MenuFamily::text},
-            {"set_text", &MenuFamily::set_text},
-            {"is_enabled", &MenuFamily::is_enabled},
-            {"set_enabled", &MenuFamily::set_enabled},
-            {"set_accelerator", &MenuFamily::set_accelerator},
-            {"is_checked", &MenuFamily::is_checked},
-            {"set_checked", &MenuFamily::set_checked},
-            {"set_icon", &MenuFamily::set_icon},
-            {"set_as_windows_menu_for_nsapp", &MenuFamily::set_as_windows_menu_for_nsapp},
-            {"set_as_help_menu_for_nsapp", &MenuFamily::set_as_help_menu_for_nsapp},
+    using Command = base::Result<Json> (MenuCommands::*)(const Invocation&);
+    static const std::map<std::string_view, Command>& commands() {
+        static const std::map<std::string_view, Command> table{
+            {"new", &MenuCommands::create},
+            {"append", &MenuCommands::append},
+            {"prepend", &MenuCommands::prepend},
+            {"insert", &MenuCommands::insert},
+            {"remove", &MenuCommands::remove},
+            {"remove_at", &MenuCommands::remove_at},
+            {"items", &MenuCommands::items},
+            {"get", &MenuCommands::get},
+            {"popup", &MenuCommands::popup},
+            {"create_default", &MenuCommands::create_default},
+            {"set_as_app_menu", &MenuCommands::set_as_app_menu},
+            {"set_as_window_menu", &MenuCommands::set_as_window_menu},
+            {"text", &MenuCommands::text},
+            {"set_text", &MenuCommands::set_text},
+            {"is_enabled", &MenuCommands::is_enabled},
+            {"set_enabled", &MenuCommands::set_enabled},
+            {"set_accelerator", &MenuCommands::set_accelerator},
+            {"is_checked", &MenuCommands::is_checked},
+            {"set_checked", &MenuCommands::set_checked},
+            {"set_icon", &MenuCommands::set_icon},
+            {"set_as_windows_menu_for_nsapp", &MenuCommands::set_as_windows_menu_for_nsapp},
+            {"set_as_help_menu_for_nsapp", &MenuCommands::set_as_help_menu_for_nsapp},
         };
         return table;
     }
 
-    // ---- reading arguments ----
-
-    template <typename T>
-    base::Result<std::shared_ptr<T>> lookup(const Invocation& call, std::uint64_t rid) const {
-        if (rid > std::numeric_limits<ResourceId>::max())
-            return base::Error{"resource id " + std::to_string(rid) + " not found"};
-        return m_resources.get<T>(call.caller.webview_label, static_cast<ResourceId>(rid));
-    }
-
-    base::Result<NodePtr> node_at(const Invocation& call, const CommandArgs& args, std::string_view key) const {
-        auto rid = ORVANE_TRY(args.unsigned_integer(key));
-        return lookup<MenuNode>(call, rid);
-    }
-
-    base::Result<NodePtr> node_of_kind(const Invocation& call, const CommandArgs& args,
-                                       std::initializer_list<MenuKind> kinds) const {
-        auto node = node_at(call, args, "rid");
-        if (!node) return node;
-        if (std::find(kinds.begin(), kinds.end(), (*node)->kind()) == kinds.end()) {
-            return base::Error{"`" + std::string(call.command) + "` takes " + kinds_text(kinds) + "; " +
-                               rid_text((*node)->rid) + " is " + what_is(**node)};
-        }
-        return node;
-    }
-
-    base::Result<NodePtr> node_with_text(const Invocation& call, const CommandArgs& args) const {
-        auto node = node_at(call, args, "rid");
-        if (node && !(*node)->has_text()) {
-            return base::Error{rid_text((*node)->rid) + " is " + what_is(**node) + ", which has no text"};
-        }
-        return node;
-    }
-
-    base::Result<NodePtr> node_with_state(const Invocation& call, const CommandArgs& args) const {
-        // A bar and a separator are only ever there: they cannot be disabled.
-        auto node = node_at(call, args, "rid");
-        if (node && !(*node)->has_text()) {
-            return base::Error{rid_text((*node)->rid) + " is " + what_is(**node) +
-                               ", which cannot be enabled or disabled"};
-        }
-        return node;
-    }
-
-    static bool is_resource_id(const Json& value) {
-        return value.is_number_unsigned() || (value.is_number_integer() && value.get<std::int64_t>() >= 0);
-    }
-
-    // Items to put into `target` (null while it is being made): each an item
-    // of this web view that is in no menu yet and does not hold `target`.
-    base::Result<std::vector<NodePtr>> items_at(const Invocation& call, const Json& list,
-                                                const MenuNode* target) const {
-        auto refuse = [&](std::string reason) {
-            return base::Error{bridge::invalid_args("items", call.command, reason)};
-        };
-        if (!list.is_array()) return refuse(bridge::type_mismatch_reason(list, "a sequence of resource ids"));
-        std::vector<NodePtr> items;
-        for (const Json& element : list) {
-            if (!is_resource_id(element)) return refuse(bridge::type_mismatch_reason(element, "a resource id"));
-            const NodePtr node = ORVANE_TRY(lookup<MenuNode>(call, element.get<std::uint64_t>()));
-            if (node->kind() == MenuKind::menu) {
-                return base::Error{rid_text(node->rid) + " is a Menu, which cannot be an item of another menu"};
-            }
-            if (std::find(items.begin(), items.end(), node) != items.end()) {
-                return base::Error{rid_text(node->rid) + " appears twice in items"};
-            }
-            if (const NodePtr parent = node->parent.lock()) {
-                return base::Error{rid_text(node->rid) + " is in " + rid_text(parent->rid) +
-                                   " already; remove it there first"};
-            }
-            if (target != nullptr && node->reaches(target)) {
-                return base::Error{rid_text(node->rid) + " holds " + rid_text(target->rid) +
-                                   ", so it cannot become one of its items"};
-            }
-            items.push_back(node);
-        }
-        return items;
-    }
-
-    base::Result<std::optional<menu::ItemIcon>> icon_at(const Invocation& call, const Json& value) const {
-        if (value.is_null()) return std::optional<menu::ItemIcon>{};
-        if (!is_resource_id(value)) {
-            return base::Error{bridge::invalid_args("icon", call.command,
-                                                    bridge::type_mismatch_reason(value, "an image resource id"))};
-        }
-        const std::shared_ptr<ImageResource> held =
-            ORVANE_TRY(lookup<ImageResource>(call, value.get<std::uint64_t>()));
-        // The icon shares the image's pixels, which never change.
-        return std::optional<menu::ItemIcon>{
-            menu::ItemIcon{std::shared_ptr<const std::vector<std::uint8_t>>(held, &held->image().pixels),
-                           held->image().width, held->image().height}};
-    }
-
-    // The window a command acts on: the one named, or the caller's own.
-    static base::Result<std::string> window_at(const Invocation& call, const CommandArgs& args) {
-        auto label = ORVANE_TRY(args.optional_string("window"));
-        return label.value_or(call.caller.window_label);
-    }
-
+private:
     // ---- answers ----
 
     // {"rid": its number, or null once the page has closed it, "id", "kind"}.
-    Json describe(std::string_view webview, const NodePtr& node) const {
+    Json describe(std::string_view webview, const MenuNodePtr& node) const {
         Json rid = nullptr;
         if (auto held = m_resources.get<MenuNode>(webview, node->rid); held && *held == node) rid = node->rid;
         return Json{{"rid", rid}, {"id", node->id()}, {"kind", menu_kind_name(node->kind())}};
     }
 
-    base::Result<Json> added(std::string_view webview, const NodePtr& node) {
+    base::Result<Json> added(std::string_view webview, const MenuNodePtr& node) {
         auto rid = ORVANE_TRY(m_resources.add(webview, node));
         node->rid = rid;
         return Json{{"rid", rid}, {"id", node->id()}};
@@ -242,12 +87,12 @@ private:
     // ---- drawing ----
 
     struct Installed {
-        NodePtr menu;
+        MenuNodePtr menu;
         std::string owner;  // the web view whose resource it is
     };
 
     MenuItemChosen chosen_for(std::string owner) {
-        return [this, owner = std::move(owner)](const NodePtr& item) {
+        return [this, owner = std::move(owner)](const MenuNodePtr& item) {
             Json payload{{"id", item->id()}, {"rid", describe(owner, item)["rid"]}};
             if (item->kind() == MenuKind::check_item) payload["checked"] = item->checked;
             m_events.emit_to(EventTarget::webview(owner), k_menu_item_chosen_event, payload);
@@ -272,8 +117,8 @@ private:
     // ---- commands ----
 
     base::Result<Json> create(const Invocation& call) {
-        CommandArgs args(call.command, call.payload);
-        auto kind_text = ORVANE_TRY(args.string("kind"));
+        const MenuArgs read(call, m_resources);
+        auto kind_text = ORVANE_TRY(read.args().string("kind"));
         const auto kind = menu_kind_from_name(kind_text);
         if (!kind) {
             return base::Error{bridge::invalid_args(
@@ -299,35 +144,31 @@ private:
             {"item", {MenuKind::predefined_item}},
         };
         for (const Option& option : options) {
-            auto present = ORVANE_TRY(args.optional_value(option.key));
+            auto present = ORVANE_TRY(read.args().optional_value(option.key));
             if (present && std::find(option.kinds.begin(), option.kinds.end(), *kind) == option.kinds.end()) {
                 return base::Error{bridge::invalid_args(
                     option.key, call.command, with_article(kind_text) + " takes no " + std::string(option.key))};
             }
         }
 
-        auto id = ORVANE_TRY(args.optional_string("id"));
+        auto id = ORVANE_TRY(read.args().optional_string("id"));
         if (id && id->empty()) {
             return base::Error{bridge::invalid_args("id", call.command, "an identifier cannot be empty")};
         }
-        auto text = ORVANE_TRY(args.optional_string("text"));
-        auto enabled = ORVANE_TRY(args.optional_boolean("enabled"));
-        auto checked = ORVANE_TRY(args.optional_boolean("checked"));
-        auto accelerator = ORVANE_TRY(args.optional_string("accelerator"));
+        auto text = ORVANE_TRY(read.args().optional_string("text"));
+        auto enabled = ORVANE_TRY(read.args().optional_boolean("enabled"));
+        auto checked = ORVANE_TRY(read.args().optional_boolean("checked"));
+        auto accelerator = ORVANE_TRY(read.args().optional_string("accelerator"));
         std::optional<menu::Shortcut> shortcut;
-        if (accelerator) {
-            auto parsed = parse_accelerator(*accelerator);
-            if (!parsed) return base::Error{bridge::invalid_args("accelerator", call.command, parsed.error())};
-            shortcut = *parsed;
-        }
-        auto icon_value = ORVANE_TRY(args.optional_value("icon"));
-        auto icon = ORVANE_TRY(icon_at(call, icon_value.value_or(Json())));
-        auto items_value = ORVANE_TRY(args.optional_value("items"));
-        std::vector<NodePtr> items;
-        if (items_value) items = ORVANE_TRY(items_at(call, *items_value, nullptr));
+        if (accelerator) shortcut = ORVANE_TRY(read.shortcut_at(*accelerator));
+        auto icon_value = ORVANE_TRY(read.args().optional_value("icon"));
+        auto icon = ORVANE_TRY(read.icon_at(icon_value.value_or(Json())));
+        auto items_value = ORVANE_TRY(read.args().optional_value("items"));
+        std::vector<MenuNodePtr> items;
+        if (items_value) items = ORVANE_TRY(read.items_at(*items_value, nullptr));
         std::optional<menu::StandardItem> standard;
         if (*kind == MenuKind::predefined_item) {
-            auto item = ORVANE_TRY(args.string("item"));
+            auto item = ORVANE_TRY(read.args().string("item"));
             standard = standard_item_from_name(item);
             if (!standard) {
                 return base::Error{
@@ -350,7 +191,7 @@ private:
 
         auto answer = added(call.caller.webview_label, node);
         if (!answer) return answer;
-        for (const NodePtr& item : items) {
+        for (const MenuNodePtr& item : items) {
             item->parent = node;
             node->items.push_back(item);
         }
@@ -360,21 +201,21 @@ private:
     enum class Where { back, front, at };
 
     base::Result<Json> add_items(const Invocation& call, Where where) {
-        CommandArgs args(call.command, call.payload);
-        auto node = ORVANE_TRY(node_of_kind(call, args, k_menus));
-        auto list = ORVANE_TRY(args.value("items"));
-        auto items = ORVANE_TRY(items_at(call, list, node.get()));
-        std::vector<NodePtr>& held = node->items;
+        const MenuArgs read(call, m_resources);
+        auto node = ORVANE_TRY(read.node_of_kind(k_menu_kinds));
+        auto list = ORVANE_TRY(read.args().value("items"));
+        auto items = ORVANE_TRY(read.items_at(list, node.get()));
+        std::vector<MenuNodePtr>& held = node->items;
         std::size_t position = where == Where::back ? held.size() : 0;
         if (where == Where::at) {
-            auto at = ORVANE_TRY(args.unsigned_integer("position"));
+            auto at = ORVANE_TRY(read.args().unsigned_integer("position"));
             if (at > held.size()) {
                 return base::Error{"position " + std::to_string(at) + " is past the end of " + rid_text(node->rid) +
                                    ", which holds " + std::to_string(held.size()) + " items"};
             }
             position = static_cast<std::size_t>(at);
         }
-        for (const NodePtr& item : items) item->parent = node;
+        for (const MenuNodePtr& item : items) item->parent = node;
         held.insert(held.begin() + static_cast<std::ptrdiff_t>(position), items.begin(), items.end());
         redraw_holders_of(node.get());
         return Json();
@@ -385,10 +226,10 @@ private:
     base::Result<Json> insert(const Invocation& call) { return add_items(call, Where::at); }
 
     base::Result<Json> remove(const Invocation& call) {
-        CommandArgs args(call.command, call.payload);
-        auto node = ORVANE_TRY(node_of_kind(call, args, k_menus));
-        auto item = ORVANE_TRY(node_at(call, args, "item"));
-        std::vector<NodePtr>& held = node->items;
+        const MenuArgs read(call, m_resources);
+        auto node = ORVANE_TRY(read.node_of_kind(k_menu_kinds));
+        auto item = ORVANE_TRY(read.node_at("item"));
+        std::vector<MenuNodePtr>& held = node->items;
         auto found = std::find(held.begin(), held.end(), item);
         if (found == held.end()) {
             return base::Error{rid_text(item->rid) + " is not an item of " + rid_text(node->rid)};
@@ -400,15 +241,15 @@ private:
     }
 
     base::Result<Json> remove_at(const Invocation& call) {
-        CommandArgs args(call.command, call.payload);
-        auto node = ORVANE_TRY(node_of_kind(call, args, k_menus));
-        auto at = ORVANE_TRY(args.unsigned_integer("position"));
-        std::vector<NodePtr>& held = node->items;
+        const MenuArgs read(call, m_resources);
+        auto node = ORVANE_TRY(read.node_of_kind(k_menu_kinds));
+        auto at = ORVANE_TRY(read.args().unsigned_integer("position"));
+        std::vector<MenuNodePtr>& held = node->items;
         if (at >= held.size()) {
             return base::Error{"position " + std::to_string(at) + " is out of range: " + rid_text(node->rid) +
                                " holds " + std::to_string(held.size()) + " items"};
         }
-        const NodePtr removed = held[static_cast<std::size_t>(at)];
+        const MenuNodePtr removed = held[static_cast<std::size_t>(at)];
         held.erase(held.begin() + static_cast<std::ptrdiff_t>(at));
         removed->parent.reset();
         redraw_holders_of(node.get());
@@ -416,50 +257,34 @@ private:
     }
 
     base::Result<Json> items(const Invocation& call) {
-        CommandArgs args(call.command, call.payload);
-        auto node = ORVANE_TRY(node_of_kind(call, args, k_menus));
+        const MenuArgs read(call, m_resources);
+        auto node = ORVANE_TRY(read.node_of_kind(k_menu_kinds));
         Json list = Json::array();
-        for (const NodePtr& item : node->items) list.push_back(describe(call.caller.webview_label, item));
+        for (const MenuNodePtr& item : node->items) list.push_back(describe(call.caller.webview_label, item));
         return list;
     }
 
     base::Result<Json> get(const Invocation& call) {
-        CommandArgs args(call.command, call.payload);
-        auto node = ORVANE_TRY(node_of_kind(call, args, k_menus));
-        auto id = ORVANE_TRY(args.string("id"));
-        const NodePtr found = node->find(id);
+        const MenuArgs read(call, m_resources);
+        auto node = ORVANE_TRY(read.node_of_kind(k_menu_kinds));
+        auto id = ORVANE_TRY(read.args().string("id"));
+        const MenuNodePtr found = node->find(id);
         if (!found) return Json();
         return describe(call.caller.webview_label, found);
     }
 
     base::Result<Json> popup(const Invocation& call) {
-        CommandArgs args(call.command, call.payload);
-        auto node = ORVANE_TRY(node_of_kind(call, args, k_menus));
-        auto window = ORVANE_TRY(window_at(call, args));
-        auto at_value = ORVANE_TRY(args.optional_value("at"));
-        std::optional<MenuPoint> at;
-        if (at_value) {
-            const Json& point = *at_value;
-            auto refuse = [&](const Json& v) {
-                return base::Error{bridge::invalid_args(
-                    "at", call.command, bridge::type_mismatch_reason(v, "a map {\"x\": number, \"y\": number}"))};
-            };
-            if (!point.is_object()) return refuse(point);
-            const auto x = point.find("x");
-            const auto y = point.find("y");
-            if (x == point.end() || y == point.end() || !x->is_number() || !y->is_number()) return refuse(point);
-            at = MenuPoint{x->get<double>(), y->get<double>()};
-            if (!within_popup_range(at->x) || !within_popup_range(at->y)) {
-                return base::Error{bridge::invalid_args("at", call.command, popup_point_out_of_range())};
-            }
-        }
+        const MenuArgs read(call, m_resources);
+        auto node = ORVANE_TRY(read.node_of_kind(k_menu_kinds));
+        auto window = ORVANE_TRY(read.window());
+        auto at = ORVANE_TRY(read.popup_point());
         ORVANE_TRY(m_menus.popup_menu(window, to_submenu(*node, chosen_for(call.caller.webview_label)), at));
         return Json();
     }
 
     base::Result<Json> create_default(const Invocation& call) {
-        const NodePtr root = nodes_from(default_menu_bar(m_source), [this] { return next_id(); });
-        const std::vector<NodePtr> nodes = all_nodes(root);
+        const MenuNodePtr root = nodes_from(default_menu_bar(m_source), [this] { return next_id(); });
+        const std::vector<MenuNodePtr> nodes = all_nodes(root);
         // All of it or none of it: a full table takes back what was added.
         for (std::size_t i = 0; i < nodes.size(); ++i) {
             if (auto rid = m_resources.add(call.caller.webview_label, nodes[i]); rid) {
@@ -473,66 +298,64 @@ private:
     }
 
     base::Result<Json> set_as_app_menu(const Invocation& call) {
-        CommandArgs args(call.command, call.payload);
-        auto node = ORVANE_TRY(node_of_kind(call, args, {MenuKind::menu}));
+        const MenuArgs read(call, m_resources);
+        auto node = ORVANE_TRY(read.node_of_kind({MenuKind::menu}));
         ORVANE_TRY(m_menus.set_menu_bar("", to_menu_bar(*node, chosen_for(call.caller.webview_label))));
         m_app_menu = Installed{node, call.caller.webview_label};
         return Json();
     }
 
     base::Result<Json> set_as_window_menu(const Invocation& call) {
-        CommandArgs args(call.command, call.payload);
-        auto node = ORVANE_TRY(node_of_kind(call, args, {MenuKind::menu}));
-        auto window = ORVANE_TRY(window_at(call, args));
+        const MenuArgs read(call, m_resources);
+        auto node = ORVANE_TRY(read.node_of_kind({MenuKind::menu}));
+        auto window = ORVANE_TRY(read.window());
         ORVANE_TRY(m_menus.set_menu_bar(window, to_menu_bar(*node, chosen_for(call.caller.webview_label))));
         m_window_menus.insert_or_assign(window, Installed{node, call.caller.webview_label});
         return Json();
     }
 
     base::Result<Json> text(const Invocation& call) {
-        CommandArgs args(call.command, call.payload);
-        auto node = ORVANE_TRY(node_with_text(call, args));
+        const MenuArgs read(call, m_resources);
+        auto node = ORVANE_TRY(read.node_with_text());
         return Json(node->text);
     }
 
     base::Result<Json> set_text(const Invocation& call) {
-        CommandArgs args(call.command, call.payload);
-        auto node = ORVANE_TRY(node_with_text(call, args));
-        auto text = ORVANE_TRY(args.string("text"));
+        const MenuArgs read(call, m_resources);
+        auto node = ORVANE_TRY(read.node_with_text());
+        auto text = ORVANE_TRY(read.args().string("text"));
         node->text = std::move(text);
         redraw_holders_of(node.get());
         return Json();
     }
 
     base::Result<Json> is_enabled(const Invocation& call) {
-        CommandArgs args(call.command, call.payload);
-        auto node = ORVANE_TRY(node_with_state(call, args));
+        const MenuArgs read(call, m_resources);
+        auto node = ORVANE_TRY(read.node_with_state());
         return Json(node->enabled);
     }
 
     base::Result<Json> set_enabled(const Invocation& call) {
-        CommandArgs args(call.command, call.payload);
-        auto node = ORVANE_TRY(node_with_state(call, args));
-        auto enabled = ORVANE_TRY(args.boolean("enabled"));
+        const MenuArgs read(call, m_resources);
+        auto node = ORVANE_TRY(read.node_with_state());
+        auto enabled = ORVANE_TRY(read.args().boolean("enabled"));
         node->enabled = enabled;
         redraw_holders_of(node.get());
         return Json();
     }
 
     base::Result<Json> set_accelerator(const Invocation& call) {
-        CommandArgs args(call.command, call.payload);
-        auto node = ORVANE_TRY(node_of_kind(call, args, k_custom_items));
+        const MenuArgs read(call, m_resources);
+        auto node = ORVANE_TRY(read.node_of_kind(k_custom_item_kinds));
         // Present and null takes the accelerator away; absent is a slip.
-        auto value = ORVANE_TRY(args.value("accelerator"));
+        auto value = ORVANE_TRY(read.args().value("accelerator"));
         std::optional<menu::Shortcut> shortcut;
         if (!value.is_null()) {
             if (!value.is_string()) {
                 return base::Error{bridge::invalid_args("accelerator", call.command,
                                                         bridge::type_mismatch_reason(value, "a string or null"))};
             }
-            auto parsed = parse_accelerator(value.get<std::string>());
-            if (!parsed) return base::Error{bridge::invalid_args("accelerator", call.command, parsed.error())};
-            shortcut = *parsed;
+            shortcut = ORVANE_TRY(read.shortcut_at(value.get<std::string>()));
         }
         node->shortcut = shortcut;
         redraw_holders_of(node.get());
@@ -540,33 +363,33 @@ private:
     }
 
     base::Result<Json> is_checked(const Invocation& call) {
-        CommandArgs args(call.command, call.payload);
-        auto node = ORVANE_TRY(node_of_kind(call, args, {MenuKind::check_item}));
+        const MenuArgs read(call, m_resources);
+        auto node = ORVANE_TRY(read.node_of_kind({MenuKind::check_item}));
         return Json(node->checked);
     }
 
     base::Result<Json> set_checked(const Invocation& call) {
-        CommandArgs args(call.command, call.payload);
-        auto node = ORVANE_TRY(node_of_kind(call, args, {MenuKind::check_item}));
-        auto checked = ORVANE_TRY(args.boolean("checked"));
+        const MenuArgs read(call, m_resources);
+        auto node = ORVANE_TRY(read.node_of_kind({MenuKind::check_item}));
+        auto checked = ORVANE_TRY(read.args().boolean("checked"));
         node->checked = checked;
         redraw_holders_of(node.get());
         return Json();
     }
 
     base::Result<Json> set_icon(const Invocation& call) {
-        CommandArgs args(call.command, call.payload);
-        auto node = ORVANE_TRY(node_of_kind(call, args, {MenuKind::icon_item}));
-        auto value = ORVANE_TRY(args.value("icon"));
-        auto icon = ORVANE_TRY(icon_at(call, value));
+        const MenuArgs read(call, m_resources);
+        auto node = ORVANE_TRY(read.node_of_kind({MenuKind::icon_item}));
+        auto value = ORVANE_TRY(read.args().value("icon"));
+        auto icon = ORVANE_TRY(read.icon_at(value));
         node->icon = std::move(icon);
         redraw_holders_of(node.get());
         return Json();
     }
 
     base::Result<Json> set_system_menu(const Invocation& call, SystemMenu role) {
-        CommandArgs args(call.command, call.payload);
-        auto node = ORVANE_TRY(node_of_kind(call, args, {MenuKind::submenu}));
+        const MenuArgs read(call, m_resources);
+        auto node = ORVANE_TRY(read.node_of_kind({MenuKind::submenu}));
         if (!m_menus.set_system_menu(role, to_submenu(*node, chosen_for(call.caller.webview_label)))) {
             return base::Error{std::string(call.command) + " is only available on macOS"};
         }
@@ -593,7 +416,13 @@ private:
 
 std::unique_ptr<bridge::CommandFamily> make_menu_family(MenuSystem& menus, ResourceRegistry& resources,
                                                         EventBus& events, DefaultMenuSource source) {
-    return std::make_unique<MenuFamily>(menus, resources, events, std::move(source));
+    auto state = std::make_shared<MenuCommands>(menus, resources, events, std::move(source));
+    TableFamily::Commands commands;
+    for (const auto& [name, command] : MenuCommands::commands()) {
+        commands.emplace(name,
+                         answer_with([state, command](const Invocation& call) { return ((*state).*command)(call); }));
+    }
+    return std::make_unique<TableFamily>("menu", std::vector<std::string_view>{}, std::move(commands));
 }
 
 }  // namespace shell
