@@ -15,106 +15,54 @@ it Normal and shown ("deiconified WINDOW"). It does not manage windows
 otherwise: no frames, no focus, no stacking.
 """
 import ctypes
-import ctypes.util
 import sys
 
+import xlib
+from xlib import CLIENT_MESSAGE, MAP_NOTIFY, PROP_MODE_REPLACE, SUBSTRUCTURE_NOTIFY_MASK, XA_ATOM
 
-class XClientMessageEvent(ctypes.Structure):
-    _fields_ = [
-        ("type", ctypes.c_int),
-        ("serial", ctypes.c_ulong),
-        ("send_event", ctypes.c_int),
-        ("display", ctypes.c_void_p),
-        ("window", ctypes.c_ulong),
-        ("message_type", ctypes.c_ulong),
-        ("format", ctypes.c_int),
-        ("data", ctypes.c_long * 5),
-    ]
-
-
-class XMapEvent(ctypes.Structure):
-    _fields_ = [
-        ("type", ctypes.c_int),
-        ("serial", ctypes.c_ulong),
-        ("send_event", ctypes.c_int),
-        ("display", ctypes.c_void_p),
-        ("event", ctypes.c_ulong),
-        ("window", ctypes.c_ulong),
-        ("override_redirect", ctypes.c_int),
-    ]
-
-
-class XEvent(ctypes.Union):
-    _fields_ = [("type", ctypes.c_int), ("xclient", XClientMessageEvent), ("xmap", XMapEvent),
-                ("pad", ctypes.c_long * 24)]
-
-
-MAP_NOTIFY = 19
-CLIENT_MESSAGE = 33
-SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
-PROP_MODE_REPLACE = 0
-XA_ATOM = 4
 REMOVE, ADD, TOGGLE = 0, 1, 2
 NORMAL_STATE, ICONIC_STATE = 1, 3
 
 
 def main():
-    xlib = ctypes.CDLL(ctypes.util.find_library("X11"))
-    xlib.XOpenDisplay.restype = ctypes.c_void_p
-    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    xlib.XDefaultRootWindow.restype = ctypes.c_ulong
-    xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-    xlib.XInternAtom.restype = ctypes.c_ulong
-    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    xlib.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
-    xlib.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(XEvent)]
-    xlib.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int,
-                                     ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
-    xlib.XMoveResizeWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
-                                       ctypes.c_uint]
-    xlib.XGetGeometry.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_void_p] * 7
-    xlib.XDisplayWidth.argtypes = [ctypes.c_void_p, ctypes.c_int]
-    xlib.XDisplayHeight.argtypes = [ctypes.c_void_p, ctypes.c_int]
-    xlib.XFlush.argtypes = [ctypes.c_void_p]
-    xlib.XUnmapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-
-    display = xlib.XOpenDisplay(None)
+    lib = xlib.library()
+    display = lib.XOpenDisplay(None)
     if not display:
         raise SystemExit("cannot open the display")
-    root = xlib.XDefaultRootWindow(display)
-    atom = lambda name: xlib.XInternAtom(display, name.encode(), 0)
+    root = lib.XDefaultRootWindow(display)
+    atom = lambda name: lib.XInternAtom(display, name.encode(), 0)
     wm_state = atom("_NET_WM_STATE")
     vertical, horizontal = atom("_NET_WM_STATE_MAXIMIZED_VERT"), atom("_NET_WM_STATE_MAXIMIZED_HORZ")
     change_state, icccm_state, hidden = atom("WM_CHANGE_STATE"), atom("WM_STATE"), atom("_NET_WM_STATE_HIDDEN")
-    screen_width, screen_height = xlib.XDisplayWidth(display, 0), xlib.XDisplayHeight(display, 0)
+    screen_width, screen_height = lib.XDisplayWidth(display, 0), lib.XDisplayHeight(display, 0)
 
     maximized = {}  # window -> geometry before it was maximised
     iconified = set()
 
     def set_states(window, states):
         values = (ctypes.c_ulong * len(states))(*states)
-        xlib.XChangeProperty(display, window, wm_state, XA_ATOM, 32, PROP_MODE_REPLACE, values, len(states))
+        lib.XChangeProperty(display, window, wm_state, XA_ATOM, 32, PROP_MODE_REPLACE, values, len(states))
 
     def set_icccm_state(window, state):
         values = (ctypes.c_ulong * 2)(state, 0)
-        xlib.XChangeProperty(display, window, icccm_state, icccm_state, 32, PROP_MODE_REPLACE, values, 2)
+        lib.XChangeProperty(display, window, icccm_state, icccm_state, 32, PROP_MODE_REPLACE, values, 2)
 
     def net_states(window):
         return [vertical, horizontal] if window in maximized else []
-    xlib.XSelectInput(display, root, SUBSTRUCTURE_NOTIFY_MASK)
-    xlib.XFlush(display)
+    lib.XSelectInput(display, root, SUBSTRUCTURE_NOTIFY_MASK)
+    lib.XFlush(display)
     print("ready", flush=True)
 
-    event = XEvent()
+    event = xlib.XEvent()
     while True:
-        xlib.XNextEvent(display, ctypes.byref(event))
+        lib.XNextEvent(display, ctypes.byref(event))
         if event.type == MAP_NOTIFY and event.xmap.window in iconified:
             window = event.xmap.window
             iconified.discard(window)
             set_icccm_state(window, NORMAL_STATE)
             set_states(window, net_states(window))
             print(f"deiconified {window}", flush=True)
-            xlib.XFlush(display)
+            lib.XFlush(display)
             continue
         if event.type == CLIENT_MESSAGE and event.xclient.message_type == change_state:
             window = event.xclient.window
@@ -122,9 +70,9 @@ def main():
                 iconified.add(window)
                 set_icccm_state(window, ICONIC_STATE)
                 set_states(window, net_states(window) + [hidden])
-                xlib.XUnmapWindow(display, window)
+                lib.XUnmapWindow(display, window)
                 print(f"iconified {window}", flush=True)
-                xlib.XFlush(display)
+                lib.XFlush(display)
             continue
         if event.type != CLIENT_MESSAGE or event.xclient.message_type != wm_state:
             continue
@@ -141,20 +89,20 @@ def main():
         if want:
             root_return, x, y = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_int()
             width, height, border, depth = ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint()
-            xlib.XGetGeometry(display, window, ctypes.byref(root_return), ctypes.byref(x), ctypes.byref(y),
-                              ctypes.byref(width), ctypes.byref(height), ctypes.byref(border), ctypes.byref(depth))
+            lib.XGetGeometry(display, window, ctypes.byref(root_return), ctypes.byref(x), ctypes.byref(y),
+                             ctypes.byref(width), ctypes.byref(height), ctypes.byref(border), ctypes.byref(depth))
             maximized[window] = (x.value, y.value, width.value, height.value)
             states = (ctypes.c_ulong * 2)(vertical, horizontal)
-            xlib.XChangeProperty(display, window, wm_state, XA_ATOM, 32, PROP_MODE_REPLACE, states, 2)
-            xlib.XMoveResizeWindow(display, window, 0, 0, screen_width, screen_height)
+            lib.XChangeProperty(display, window, wm_state, XA_ATOM, 32, PROP_MODE_REPLACE, states, 2)
+            lib.XMoveResizeWindow(display, window, 0, 0, screen_width, screen_height)
             print(f"maximized {window}", flush=True)
         else:
             x, y, width, height = maximized.pop(window)
             states = (ctypes.c_ulong * 0)()
-            xlib.XChangeProperty(display, window, wm_state, XA_ATOM, 32, PROP_MODE_REPLACE, states, 0)
-            xlib.XMoveResizeWindow(display, window, x, y, width, height)
+            lib.XChangeProperty(display, window, wm_state, XA_ATOM, 32, PROP_MODE_REPLACE, states, 0)
+            lib.XMoveResizeWindow(display, window, x, y, width, height)
             print(f"restored {window}", flush=True)
-        xlib.XFlush(display)
+        lib.XFlush(display)
 
 
 if __name__ == "__main__":
