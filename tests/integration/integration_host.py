@@ -6,15 +6,13 @@ embeds), answers the cases a page asks for, and records every request, report an
 import json
 import os
 import subprocess
-import sys
 import tempfile
 import threading
 import time
-from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from pathlib import Path
-from urllib.parse import parse_qs, urlsplit
 
 from desktop import find_windows, wait_for
+from page_server import PageServer
 from scratch_home import ScratchHome
 
 HOST = os.environ["SHELL_HOST"]
@@ -30,104 +28,53 @@ RENDEZVOUS_PORTS = range(28711, 28719)
 _TYPES = {".html": "text/html; charset=utf-8", ".js": "text/javascript", ".json": "application/json"}
 
 
-class _Server(ThreadingHTTPServer):
-    daemon_threads = True
-
-    def handle_error(self, request, client_address):
-        # The web view drops connections of loads it cancels; that is no fault of the test.
-        if not isinstance(sys.exc_info()[1], (BrokenPipeError, ConnectionResetError)):
-            super().handle_error(request, client_address)
-
-
-class ReportServer:
+class ReportServer(PageServer):
     """An HTTP server for the pages of one test.
 
     GET serves `routes` (path -> (status, headers, body)) first, then /cases (the list `cases`, or
-    when `cases` is a dict, its entry named by the query's `set`), then the test pages.
-    POST /report and POST /beacon store the JSON body as a report or a beacon.
+    when `cases` is a dict, its entry named by the query's `set`), then the test pages, and
+    `fallback` (status, headers, body) for any other path. POST /report and POST /beacon store
+    the JSON body as a report or a beacon. Every request is recorded.
     """
 
-    def __init__(self, cases=(), routes=None, rendezvous=False):
+    def __init__(self, cases=(), routes=None, rendezvous=False,
+                 fallback=(404, [("Content-Type", "text/plain")], b"not here")):
         self.cases = cases if isinstance(cases, dict) else list(cases)
         self.routes = dict(routes or {})
+        self.fallback = fallback
         self.reports = []
         self.beacons = []
         self.requests = []
         self.lock = threading.Lock()
-        handler = self._handler()
-        if rendezvous:
-            self.httpd = None
-            for port in RENDEZVOUS_PORTS:
+        super().__init__(RENDEZVOUS_PORTS if rendezvous else (0,), keep_alive=True)
+
+    def seen(self, request):
+        with self.lock:
+            self.requests.append((request.command, request.target))
+            if request.body is not None and request.path in ("/report", "/beacon"):
                 try:
-                    self.httpd = _Server(("127.0.0.1", port), handler)
-                    break
-                except OSError:
-                    continue
-            if self.httpd is None:
-                raise AssertionError(f"no free port among {list(RENDEZVOUS_PORTS)}")
+                    value = json.loads(request.body)
+                except ValueError:
+                    value = {"unreadable": request.body.decode("utf-8", "replace")}
+                (self.reports if request.path == "/report" else self.beacons).append(value)
+
+    def answer(self, request):
+        if request.command == "POST":
+            return 204, b"", ()
+        path = request.path
+        file = PAGES / path.lstrip("/")
+        if path in self.routes:
+            status, headers, body = self.routes[path]
+        elif path == "/cases":
+            chosen = self.cases
+            if isinstance(chosen, dict):
+                chosen = chosen[request.query["set"][0]]
+            status, headers, body = 200, [("Content-Type", "application/json")], json.dumps(chosen).encode()
+        elif file.is_file() and ".." not in path:
+            status, headers, body = 200, [("Content-Type", _TYPES.get(file.suffix, "text/plain"))], file.read_bytes()
         else:
-            self.httpd = _Server(("127.0.0.1", 0), handler)
-        self.port = self.httpd.server_address[1]
-        self.base = f"http://127.0.0.1:{self.port}"
-        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
-
-    def _handler(self):
-        server = self
-
-        class Handler(BaseHTTPRequestHandler):
-            protocol_version = "HTTP/1.1"
-
-            def log_message(self, *args):
-                pass
-
-            def send(self, status, body=b"", headers=()):
-                self.send_response(status)
-                self.send_header("Access-Control-Allow-Origin", "*")
-                self.send_header("Access-Control-Allow-Headers", "*")
-                self.send_header("Cache-Control", "no-store")
-                for name, value in headers:
-                    self.send_header(name, value)
-                self.send_header("Content-Length", str(len(body)))
-                self.end_headers()
-                self.wfile.write(body)
-
-            def record(self, body=None):
-                with server.lock:
-                    server.requests.append((self.command, self.path))
-                    if body is not None and self.path.split("?")[0] in ("/report", "/beacon"):
-                        try:
-                            value = json.loads(body)
-                        except ValueError:
-                            value = {"unreadable": body.decode("utf-8", "replace")}
-                        (server.reports if self.path.startswith("/report") else server.beacons).append(value)
-
-            def do_OPTIONS(self):
-                self.record()
-                self.send(204)
-
-            def do_GET(self):
-                self.record()
-                path = self.path.split("?")[0]
-                if path in server.routes:
-                    status, headers, body = server.routes[path]
-                    self.send(status, body, headers)
-                elif path == "/cases":
-                    chosen = server.cases
-                    if isinstance(chosen, dict):
-                        chosen = chosen[parse_qs(urlsplit(self.path).query)["set"][0]]
-                    self.send(200, json.dumps(chosen).encode(), [("Content-Type", "application/json")])
-                elif (PAGES / path.lstrip("/")).is_file() and ".." not in path:
-                    file = PAGES / path.lstrip("/")
-                    self.send(200, file.read_bytes(), [("Content-Type", _TYPES.get(file.suffix, "text/plain"))])
-                else:
-                    self.send(404, b"not here", [("Content-Type", "text/plain")])
-
-            def do_POST(self):
-                body = self.rfile.read(int(self.headers.get("Content-Length", 0)))
-                self.record(body)
-                self.send(204)
-
-        return Handler
+            status, headers, body = self.fallback
+        return status, body, headers
 
     def events(self, name):
         with self.lock:
@@ -153,9 +100,6 @@ class ReportServer:
         items = {"port": self.port, **query}
         return "&".join(f"{k}={v}" for k, v in items.items())
 
-    def stop(self):
-        self.httpd.shutdown()
-        self.httpd.server_close()
 
 
 class ShellHost:

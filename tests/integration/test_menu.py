@@ -2,17 +2,15 @@
 web view on the test display: the bar drawn above the page, its keys, the
 editing shortcuts in the page's text fields, and every menu command called
 from a local page."""
-import json
 import os
 import queue
 import subprocess
 import tempfile
-import threading
 import time
 import unittest
-from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 from desktop import find_windows, inner_size, wait_for
+from page_server import RoundServer
 from screen import screenshot
 from scratch_home import ScratchHome
 
@@ -24,54 +22,6 @@ MAGENTA = (255, 0, 255)
 
 def is_magenta(r, g, b):
     return abs(r - 255) <= 8 and g <= 8 and abs(b - 255) <= 8
-
-
-class _Server:
-    """Hands rounds of steps to the page and collects how they went, and the events it forwards."""
-
-    def __init__(self):
-        self.rounds = queue.Queue()
-        self.done = queue.Queue()
-        self.ready = queue.Queue()
-        self.events = queue.Queue()
-        server = self
-
-        class Handler(BaseHTTPRequestHandler):
-            def log_message(self, *args):
-                pass
-
-            def send(self, status, body=b""):
-                self.send_response(status)
-                self.send_header("Access-Control-Allow-Origin", "*")
-                self.send_header("Access-Control-Allow-Headers", "*")
-                self.send_header("Content-Type", "application/json")
-                self.send_header("Content-Length", str(len(body)))
-                self.end_headers()
-                self.wfile.write(body)
-
-            def do_OPTIONS(self):
-                self.send(204)
-
-            def do_GET(self):
-                try:
-                    round_ = server.rounds.get(timeout=10)
-                except queue.Empty:
-                    round_ = {}
-                self.send(200, json.dumps(round_).encode())
-
-            def do_POST(self):
-                body = json.loads(self.rfile.read(int(self.headers.get("Content-Length", "0"))) or b"null")
-                {"/ready": server.ready, "/event": server.events}.get(self.path, server.done).put(body)
-                self.send(204)
-
-        self.http = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-        self.http.daemon_threads = True
-        threading.Thread(target=self.http.serve_forever, daemon=True).start()
-        self.port = self.http.server_address[1]
-
-    def close(self):
-        self.http.shutdown()
-        self.http.server_close()
 
 
 def xdotool(*args):
@@ -95,7 +45,7 @@ class MenuHostTest(unittest.TestCase):
 
     def setUp(self):
         self.home = ScratchHome("menu-home-")
-        self.server = _Server()
+        self.server = RoundServer()
         env = {k: v for k, v in os.environ.items() if not k.startswith("XDG_") or k == "XDG_RUNTIME_DIR"}
         env["HOME"] = self.home.name
         self.stderr = tempfile.TemporaryFile(mode="w+")
@@ -117,7 +67,7 @@ class MenuHostTest(unittest.TestCase):
         if self.process.poll() is None:
             self.process.kill()
         self.process.wait()
-        self.server.close()
+        self.server.stop()
         self.home.cleanup()
 
     # ---- driving the page ----

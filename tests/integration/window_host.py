@@ -13,9 +13,8 @@ import subprocess
 import tempfile
 import threading
 import time
-from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
-from urllib.parse import parse_qs, urlparse
 
+from page_server import JSON, PageServer
 from scratch_home import ScratchHome
 
 SHELL_HOST = os.environ.get("SHELL_HOST", "")
@@ -32,8 +31,13 @@ def wait_for(predicate, timeout=15.0, interval=0.05, what="condition"):
     raise AssertionError(f"timed out waiting for {what}")
 
 
-class _Pages:
-    """What the server shares between its request threads and the test."""
+class _JobServer(PageServer):
+    """Hands scripts to the driven pages and collects their results and events.
+
+    Unlike the rounds of RoundServer, one server here serves every window: each page names itself
+    and the load it belongs to in the query, has its own queues, and a job taken by a page that has
+    since reloaded is put back for the page that shows now.
+    """
 
     def __init__(self):
         self.lock = threading.Lock()
@@ -43,6 +47,7 @@ class _Pages:
         self.ready = {}     # page -> threading.Event
         self.instance = {}  # page -> the load of the page that is showing now
         self.next_id = 1
+        super().__init__()
 
     def of(self, table, page, make):
         with self.lock:
@@ -50,67 +55,32 @@ class _Pages:
                 table[page] = make()
             return table[page]
 
-
-class _Server(ThreadingHTTPServer):
-    daemon_threads = True
-
-    def handle_error(self, request, client_address):
-        # A page that went away (a reload, the host stopped) leaves its poll behind.
-        pass
-
-
-class _Handler(BaseHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-    def _where(self):
-        query = parse_qs(urlparse(self.path).query)
-        return query.get("page", [""])[0], query.get("instance", [""])[0]
-
-    def _answer(self, status, body=b""):
-        self.send_response(status)
-        self.send_header("Access-Control-Allow-Origin", "*")
-        self.send_header("Access-Control-Allow-Methods", "GET, POST, OPTIONS")
-        self.send_header("Access-Control-Allow-Headers", "*")
-        self.send_header("Content-Type", "application/json")
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
-
-    def do_OPTIONS(self):
-        self._answer(204)
-
-    def do_GET(self):
-        page, instance = self._where()
-        pages = self.server.pages
-        if urlparse(self.path).path != "/next":
-            return self._answer(404)
-        jobs = pages.of(pages.jobs, page, queue.Queue)
-        try:
-            job = jobs.get(timeout=10)
-        except queue.Empty:
-            job = {"id": 0}
-        with pages.lock:
-            stale = pages.instance.get(page) != instance
-        if stale and job["id"]:
-            jobs.put(job)
-            job = {"id": 0}
-        self._answer(200, json.dumps(job).encode())
-
-    def do_POST(self):
-        url = urlparse(self.path)
-        page, instance = self._where()
-        body = json.loads(self.rfile.read(int(self.headers.get("Content-Length", "0"))) or b"null")
-        pages = self.server.pages
-        if url.path == "/ready":
-            with pages.lock:
-                pages.instance[page] = instance
-            pages.of(pages.ready, page, threading.Event).set()
-        elif url.path == "/done":
-            pages.of(pages.results, body["id"], queue.Queue).put(body)
-        elif url.path == "/event":
-            pages.of(pages.events, page, queue.Queue).put(body)
-        self._answer(204)
+    def answer(self, request):
+        page, instance = request.query.get("page", [""])[0], request.query.get("instance", [""])[0]
+        if request.command == "GET":
+            if request.path != "/next":
+                return 404, b"", [JSON]
+            jobs = self.of(self.jobs, page, queue.Queue)
+            try:
+                job = jobs.get(timeout=10)
+            except queue.Empty:
+                job = {"id": 0}
+            with self.lock:
+                stale = self.instance.get(page) != instance
+            if stale and job["id"]:
+                jobs.put(job)
+                job = {"id": 0}
+            return 200, json.dumps(job).encode(), [JSON]
+        body = request.json()
+        if request.path == "/ready":
+            with self.lock:
+                self.instance[page] = instance
+            self.of(self.ready, page, threading.Event).set()
+        elif request.path == "/done":
+            self.of(self.results, body["id"], queue.Queue).put(body)
+        elif request.path == "/event":
+            self.of(self.events, page, queue.Queue).put(body)
+        return 204, b"", [JSON]
 
 
 class Host:
@@ -124,11 +94,8 @@ class Host:
     """
 
     def __init__(self, windows=("main",), definitions=(), grant=()):
-        self.pages = _Pages()
-        self.server = _Server(("127.0.0.1", 0), _Handler)
-        self.server.pages = self.pages
-        threading.Thread(target=self.server.serve_forever, daemon=True).start()
-        port = self.server.server_address[1]
+        self.pages = _JobServer()
+        port = self.pages.port
 
         args = []
         self.labels = []
@@ -223,8 +190,7 @@ class Host:
         if self.process.poll() is None:
             self.process.kill()
         self.process.wait()
-        self.server.shutdown()
-        self.server.server_close()
+        self.pages.stop()
         self.stderr.close()
         self.home.cleanup()
 
