@@ -10,7 +10,9 @@ import unittest
 import zlib
 from pathlib import Path
 
+from launcher import Program
 from page_server import RoundServer
+from scratch_home import ScratchHome
 
 HOST = os.environ["SHELL_HOST"]
 PAGE = "families_data/runner.html"
@@ -33,18 +35,15 @@ class FamiliesTest(unittest.TestCase):
     """One shell_host per test, with a fresh home directory and working directory."""
 
     def setUp(self):
-        self.home = Path(tempfile.mkdtemp(prefix="families-home-"))
+        home = ScratchHome("families-home-")
+        self.home = Path(home.name)
         self.cwd = Path(tempfile.mkdtemp(prefix="families-cwd-"))
         # The user's own download directory, set the way the desktop writes it.
         (self.home / ".config").mkdir()
         (self.home / ".config" / "user-dirs.dirs").write_text('XDG_DOWNLOAD_DIR="$HOME/Fetched"\n')
         self.server = RoundServer()
-        env = {k: v for k, v in os.environ.items() if not k.startswith("XDG_") or k == "XDG_RUNTIME_DIR"}
-        env["HOME"] = str(self.home)
-        env.pop("TMPDIR", None)
-        self.stderr = tempfile.TemporaryFile(mode="w+")
-        self.process = subprocess.Popen([HOST, "--window", f"main={PAGE}?port={self.server.port}"], env=env,
-                                        cwd=self.cwd, stdout=subprocess.DEVNULL, stderr=self.stderr)
+        self.host = Program([HOST, "--window", f"main={PAGE}?port={self.server.port}"], env={"TMPDIR": None},
+                            home=home, cwd=self.cwd)
         self.round = 0
         try:
             self.published = self.server.ready.get(timeout=30)["path"]
@@ -53,11 +52,9 @@ class FamiliesTest(unittest.TestCase):
             raise AssertionError("the page never became ready") from None
 
     def tearDown(self):
-        if self.process.poll() is None:
-            self.process.kill()
-        self.process.wait()
+        self.host.stop()
         self.server.stop()
-        subprocess.run(["rm", "-rf", str(self.home), str(self.cwd)], check=False)
+        subprocess.run(["rm", "-rf", str(self.cwd)], check=False)
 
     def call_all(self, calls):
         """Runs the calls in order in the page; answers [(ok, value)]."""
@@ -66,8 +63,7 @@ class FamiliesTest(unittest.TestCase):
         try:
             done = self.server.done.get(timeout=30)
         except queue.Empty:
-            self.stderr.seek(0)
-            raise AssertionError(f"no answer from the page; shell_host said: {self.stderr.read()}") from None
+            raise AssertionError(f"no answer from the page; shell_host said: {self.host.stderr()}") from None
         self.assertEqual(done["round"], self.round)
         return [(outcome["ok"], outcome.get("value")) for outcome in done["outcomes"]]
 
@@ -250,18 +246,15 @@ class ChannelOwnershipTest(unittest.TestCase):
     def setUp(self):
         self.servers = {"main": RoundServer(), "second": RoundServer()}
         self.rounds = 0
-        self.stderr = tempfile.TemporaryFile(mode="w+")
         args = [HOST, "--channel-probe"]
         for label, server in self.servers.items():
             args += ["--window", f"{label}={PAGE}?port={server.port}"]
-        self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=self.stderr)
+        self.host = Program(args, home_prefix="channel-home-")
         for label in self.servers:
             self.wait_ready(label)
 
     def tearDown(self):
-        if self.process.poll() is None:
-            self.process.kill()
-        self.process.wait()
+        self.host.stop()
         for server in self.servers.values():
             server.stop()
 
@@ -269,8 +262,7 @@ class ChannelOwnershipTest(unittest.TestCase):
         try:
             self.servers[label].ready.get(timeout=30)
         except queue.Empty:
-            self.stderr.seek(0)
-            raise AssertionError(f"the page of {label} never became ready: {self.stderr.read()}") from None
+            raise AssertionError(f"the page of {label} never became ready: {self.host.stderr()}") from None
 
     def call(self, label, cmd, args):
         self.rounds += 1
@@ -279,8 +271,7 @@ class ChannelOwnershipTest(unittest.TestCase):
         try:
             done = server.done.get(timeout=30)
         except queue.Empty:
-            self.stderr.seek(0)
-            raise AssertionError(f"no answer from {label}; shell_host said: {self.stderr.read()}") from None
+            raise AssertionError(f"no answer from {label}; shell_host said: {self.host.stderr()}") from None
         self.assertEqual(done["round"], self.rounds)
         outcome = done["outcomes"][0]
         return outcome["ok"], outcome.get("value")

@@ -5,14 +5,14 @@ from a local page."""
 import os
 import queue
 import subprocess
-import tempfile
 import time
 import unittest
 
-from desktop import find_windows, inner_size, wait_for
+from launcher import Program
 from page_server import RoundServer
 from screen import screenshot
-from scratch_home import ScratchHome
+from waiting import wait_for
+from x_windows import find_windows, inner_size
 
 HOST = os.environ["SHELL_HOST"]
 PAGE = "menu/runner.html"
@@ -44,13 +44,9 @@ class MenuHostTest(unittest.TestCase):
     """One shell_host per test, its window `main` showing the runner page."""
 
     def setUp(self):
-        self.home = ScratchHome("menu-home-")
         self.server = RoundServer()
-        env = {k: v for k, v in os.environ.items() if not k.startswith("XDG_") or k == "XDG_RUNTIME_DIR"}
-        env["HOME"] = self.home.name
-        self.stderr = tempfile.TemporaryFile(mode="w+")
-        self.process = subprocess.Popen([HOST, "--window", f"main={PAGE}?port={self.server.port}"], env=env,
-                                        stdout=subprocess.DEVNULL, stderr=self.stderr)
+        self.host = Program([HOST, "--window", f"main={PAGE}?port={self.server.port}"], home_prefix="menu-home-")
+        self.process = self.host.process
         self.round = 0
         try:
             self.first_size = self.server.ready.get(timeout=30)
@@ -64,11 +60,8 @@ class MenuHostTest(unittest.TestCase):
         xdotool("windowfocus", "--sync", str(self.window))
 
     def tearDown(self):
-        if self.process.poll() is None:
-            self.process.kill()
-        self.process.wait()
+        self.host.stop()
         self.server.stop()
-        self.home.cleanup()
 
     # ---- driving the page ----
 
@@ -78,8 +71,7 @@ class MenuHostTest(unittest.TestCase):
         try:
             done = self.server.done.get(timeout=30)
         except queue.Empty:
-            self.stderr.seek(0)
-            raise AssertionError(f"no answer from the page; shell_host said: {self.stderr.read()}") from None
+            raise AssertionError(f"no answer from the page; shell_host said: {self.host.stderr()}") from None
         self.assertEqual(done["round"], self.round)
         return done["outcomes"]
 

@@ -8,8 +8,10 @@ import time
 import unittest
 from pathlib import Path
 
-from desktop import App, find_windows, inner_size, wait_for
 from integration_host import ReportServer
+from launcher import App
+from waiting import wait_for
+from x_windows import find_windows, inner_size
 
 HOST = os.environ["SHELL_HOST"]
 TITLE = "shell host main"

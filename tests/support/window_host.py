@@ -10,25 +10,15 @@ import os
 import queue
 import re
 import subprocess
-import tempfile
 import threading
 import time
 
+from launcher import Program
 from page_server import JSON, PageServer
-from scratch_home import ScratchHome
+from waiting import wait_for
 
 SHELL_HOST = os.environ.get("SHELL_HOST", "")
 PAGE = "window_families/driven.html"
-
-
-def wait_for(predicate, timeout=15.0, interval=0.05, what="condition"):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(interval)
-    raise AssertionError(f"timed out waiting for {what}")
 
 
 class _JobServer(PageServer):
@@ -83,7 +73,7 @@ class _JobServer(PageServer):
         return 204, b"", [JSON]
 
 
-class Host:
+class Host(Program):
     """One run of shell_host with driven windows.
 
     windows: labels, each shown with the driven page and the default
@@ -110,11 +100,7 @@ class Host:
         for label in grant:
             args += ["--grant-window", label]
 
-        self.home = ScratchHome("shell-host-home-")
-        env = {k: v for k, v in os.environ.items() if not k.startswith("XDG_") or k == "XDG_RUNTIME_DIR"}
-        env["HOME"] = self.home.name
-        self.stderr = tempfile.TemporaryFile(mode="w+")
-        self.process = subprocess.Popen([SHELL_HOST, *args], env=env, stdout=subprocess.DEVNULL, stderr=self.stderr)
+        super().__init__([SHELL_HOST, *args], home_prefix="shell-host-home-")
         for label in self.labels:
             self.wait_ready(label)
 
@@ -123,14 +109,10 @@ class Host:
         deadline = time.monotonic() + timeout
         while not ready.wait(0.1):
             if self.process.poll() is not None:
-                raise AssertionError(f"shell_host exited with {self.process.returncode}: {self.read_stderr()}")
+                raise AssertionError(f"shell_host exited with {self.process.returncode}: {self.stderr()}")
             if time.monotonic() > deadline:
                 raise AssertionError(f"page {page} never became ready")
         ready.clear()
-
-    def read_stderr(self):
-        self.stderr.seek(0)
-        return self.stderr.read()
 
     def run(self, page, script, timeout=10.0):
         """Runs a script in the page; answers (settled ok, value)."""
@@ -187,12 +169,9 @@ class Host:
         return events
 
     def stop(self):
-        if self.process.poll() is None:
-            self.process.kill()
-        self.process.wait()
+        self.end()
         self.pages.stop()
-        self.stderr.close()
-        self.home.cleanup()
+        self.cleanup()
 
 
 def window_id(title):
@@ -200,7 +179,7 @@ def window_id(title):
         out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{re.escape(title)}$"],
                              capture_output=True, text=True).stdout.split()
         return int(out[0]) if len(out) == 1 else None
-    return wait_for(found, what=f"the window titled {title}")
+    return wait_for(found, 15, what=f"the window titled {title}")
 
 
 def geometry(window):

@@ -6,19 +6,20 @@ embeds), answers the cases a page asks for, and records every request, report an
 import json
 import os
 import subprocess
-import tempfile
 import threading
 import time
 from pathlib import Path
 
-from desktop import find_windows, wait_for
+from launcher import Program
 from page_server import PageServer
-from scratch_home import ScratchHome
+from waiting import wait_for
+from x_windows import find_windows
 
 HOST = os.environ["SHELL_HOST"]
 # The first line of a report of AddressSanitizer, LeakSanitizer or UndefinedBehaviorSanitizer.
 SANITIZER_REPORTS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", ": runtime error: ")
-PAGES = Path(__file__).resolve().parent / "pages"
+# The test pages, which shell_host also embeds.
+PAGES = Path(__file__).resolve().parents[1] / "integration" / "pages"
 
 # The host's first page is the app origin itself, which has no query to name
 # the server's port; that page tries these, and the server takes the first
@@ -101,36 +102,15 @@ class ReportServer(PageServer):
         return "&".join(f"{k}={v}" for k, v in items.items())
 
 
-
-class ShellHost:
-    """One run of shell_host with a fresh, empty home directory.
-
-    `windows` are (label, content address) pairs; standard output and error go to files, so that
-    a chatty web view can never block the host on a full pipe.
-    """
+class ShellHost(Program):
+    """One run of shell_host with a fresh, empty home directory; `windows` are (label, content
+    address) pairs."""
 
     def __init__(self, *windows, args=()):
-        self.home = ScratchHome("shell-host-home-")
-        self.logs = tempfile.TemporaryDirectory(prefix="shell-host-logs-")
-        environment = dict(os.environ)
-        environment.update({"HOME": self.home.name})
-        for name in ("XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DOWNLOAD_DIR"):
-            environment.pop(name, None)
         command = [HOST]
         for label, url in windows:
             command += ["--window", f"{label}={url}"]
-        command += list(args)
-        self.stdout_path = Path(self.logs.name) / "stdout"
-        self.stderr_path = Path(self.logs.name) / "stderr"
-        with open(self.stdout_path, "wb") as out, open(self.stderr_path, "wb") as err:
-            self.process = subprocess.Popen(command, env=environment, stdout=out, stderr=err,
-                                            stdin=subprocess.DEVNULL)
-
-    def stderr(self):
-        return self.stderr_path.read_text(errors="replace")
-
-    def alive(self):
-        return self.process.poll() is None
+        super().__init__(command + list(args), home_prefix="shell-host-home-")
 
     def windows(self, title):
         return find_windows(title)
@@ -141,27 +121,16 @@ class ShellHost:
                              capture_output=True, text=True)
         return sorted(int(line) for line in out.stdout.split())
 
-    def wait_for_window(self, title, timeout=20.0):
-        def found():
-            if not self.alive():
-                raise AssertionError(f"shell_host exited with {self.process.returncode}: {self.stderr()}")
-            windows = find_windows(title)
-            return windows[0] if windows else None
-        return wait_for(found, timeout, what=f"the window '{title}'")
-
     def files_in_home(self):
         """Every file below the home directory, as paths relative to it."""
         root = Path(self.home.name)
         return sorted(str(p.relative_to(root)) for p in root.rglob("*") if p.is_file())
 
     def stop(self):
-        if self.process.poll() is None:
-            self.process.kill()
-            self.process.wait()
+        self.end()
         # In the sanitizer tree a report ends the host; the test may not have noticed.
         reports = [line for line in self.stderr().splitlines() if any(m in line for m in SANITIZER_REPORTS)]
-        self.home.cleanup()
-        self.logs.cleanup()
+        self.cleanup()
         if reports:
             raise AssertionError("shell_host reported: " + "; ".join(reports))
 
