@@ -30,12 +30,9 @@ def settings_blob(theme):
 
 def main():
     theme = sys.argv[1]
-    lib = xlib.library()
-    display = lib.XOpenDisplay(None)
-    if not display:
-        raise SystemExit("cannot open the display")
+    lib, display = xlib.library(), xlib.open_display()
     root = lib.XDefaultRootWindow(display)
-    atom = lambda name: lib.XInternAtom(display, name.encode(), 0)
+    atom = lambda name: xlib.atom(display, name)
     selection, settings = atom("_XSETTINGS_S0"), atom("_XSETTINGS_SETTINGS")
 
     owner = lib.XCreateSimpleWindow(display, root, 0, 0, 1, 1, 0, 0, 0)

@@ -14,13 +14,10 @@ class XdndSource:
 
     def __init__(self, target, uris):
         self.x = xlib.library()
-        self.display = self.x.XOpenDisplay(None)
-        if not self.display:
-            raise AssertionError("cannot open the display")
+        self.display = xlib.open_display()
         self.target = target
         self.data = "".join(uri + "\r\n" for uri in uris).encode()
-        atom = lambda name: self.x.XInternAtom(self.display, name.encode(), 0)
-        self.atoms = {name: atom(name) for name in (
+        self.atoms = {name: xlib.atom(self.display, name) for name in (
             "XdndAware", "XdndEnter", "XdndPosition", "XdndStatus", "XdndLeave", "XdndDrop", "XdndFinished",
             "XdndSelection", "XdndActionCopy", "text/uri-list")}
         self.root = self.x.XDefaultRootWindow(self.display)

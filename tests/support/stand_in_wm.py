@@ -25,12 +25,9 @@ NORMAL_STATE, ICONIC_STATE = 1, 3
 
 
 def main():
-    lib = xlib.library()
-    display = lib.XOpenDisplay(None)
-    if not display:
-        raise SystemExit("cannot open the display")
+    lib, display = xlib.library(), xlib.open_display()
     root = lib.XDefaultRootWindow(display)
-    atom = lambda name: lib.XInternAtom(display, name.encode(), 0)
+    atom = lambda name: xlib.atom(display, name)
     wm_state = atom("_NET_WM_STATE")
     vertical, horizontal = atom("_NET_WM_STATE_MAXIMIZED_VERT"), atom("_NET_WM_STATE_MAXIMIZED_HORZ")
     change_state, icccm_state, hidden = atom("WM_CHANGE_STATE"), atom("WM_STATE"), atom("_NET_WM_STATE_HIDDEN")

@@ -29,12 +29,8 @@ def inner_size(window_id):
 
 def close_window(window_id):
     """WM_DELETE_WINDOW, as a user's close button sends it (there is no window manager to)."""
-    x = xlib.library()
-    display = x.XOpenDisplay(None)
-    if not display:
-        raise SystemExit("cannot open the display")
-    event = xlib.client_message(window_id, x.XInternAtom(display, b"WM_PROTOCOLS", 0),
-                                x.XInternAtom(display, b"WM_DELETE_WINDOW", 0))
+    x, display = xlib.library(), xlib.open_display()
+    event = xlib.client_message(window_id, xlib.atom(display, "WM_PROTOCOLS"), xlib.atom(display, "WM_DELETE_WINDOW"))
     x.XSendEvent(display, window_id, 0, 0, ctypes.byref(event))
     x.XFlush(display)
     x.XCloseDisplay(display)

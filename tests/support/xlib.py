@@ -156,6 +156,18 @@ def damage_library():
     return _load("Xdamage", _XDAMAGE_CALLS)
 
 
+def open_display():
+    """A connection to the display that DISPLAY names; the program cannot go on without one."""
+    display = library().XOpenDisplay(None)
+    if not display:
+        raise SystemExit("cannot open the display")
+    return display
+
+
+def atom(display, name):
+    return library().XInternAtom(display, name.encode(), 0)
+
+
 def client_message(window, message_type, *data):
     """A ClientMessage event of 32-bit items about `window`."""
     event = XEvent()
