@@ -26,9 +26,8 @@ template <typename T, typename Read>
 base::Result<std::optional<T>> read_optional(base::Result<const Json*> found, Read read) {
     if (!found) return base::Error{found.error()};
     if (*found == nullptr) return std::optional<T>{};
-    auto value = read(**found);
-    if (!value) return base::Error{value.error()};
-    return std::optional<T>{std::move(*value)};
+    auto value = ORVANE_TRY(read(**found));
+    return std::optional<T>{std::move(value)};
 }
 
 template <typename T>

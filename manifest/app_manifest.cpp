@@ -24,9 +24,9 @@ bool is_bundle_identifier(std::string_view text) {
 base::Result<AppManifest> build_app_manifest() {
     AppManifest manifest;
 
-    if (auto version = parse_semver(k_version_text); !version) return base::make_error(version.error());
+    if (auto version = parse_semver(k_version_text); !version) return base::Error{version.error()};
     if (!is_bundle_identifier(k_bundle_identifier))
-        return base::make_error("\"" + std::string(k_bundle_identifier) + "\" is not a bundle identifier");
+        return base::Error{"\"" + std::string(k_bundle_identifier) + "\" is not a bundle identifier"};
     manifest.product_name = std::string(k_product_name);
     manifest.version = std::string(k_version_text);
     manifest.identifier = std::string(k_bundle_identifier);
@@ -41,7 +41,7 @@ base::Result<AppManifest> build_app_manifest() {
 
 base::Result<PackageIdentity> build_package_identity(std::string_view version_text) {
     auto version = parse_semver(version_text);
-    if (!version) return base::make_error(version.error());
+    if (!version) return base::Error{version.error()};
     return PackageIdentity{
         .name = std::string(k_product_name),
         .version = std::move(*version),

@@ -50,7 +50,7 @@ public:
     explicit Reader(std::string_view text) : m_text(text) {}
 
     base::Error fail(std::string_view reason) const {
-        return base::make_error("invalid semantic version " + quoted(m_text) + ": " + std::string(reason));
+        return base::Error{"invalid semantic version " + quoted(m_text) + ": " + std::string(reason)};
     }
 
     base::Result<std::uint64_t> number(std::string_view part, std::string_view what) const {
@@ -127,17 +127,17 @@ base::Result<SemVer> parse_semver(std::string_view text) {
     std::uint64_t* fields[] = {&version.major, &version.minor, &version.patch};
     for (std::size_t i = 0; i < 3; ++i) {
         auto number = reader.number(core[i], names[i]);
-        if (!number) return base::make_error(number.error());
+        if (!number) return base::Error{number.error()};
         *fields[i] = *number;
     }
 
     if (pre_section) {
         auto parts = reader.identifiers(*pre_section, "pre-release");
-        if (!parts) return base::make_error(parts.error());
+        if (!parts) return base::Error{parts.error()};
         for (auto part : *parts) {
             if (all_digits(part)) {
                 auto number = reader.number(part, "numeric pre-release identifier");
-                if (!number) return base::make_error(number.error());
+                if (!number) return base::Error{number.error()};
                 version.pre_release.emplace_back(*number);
             } else {
                 version.pre_release.emplace_back(std::string(part));
@@ -147,7 +147,7 @@ base::Result<SemVer> parse_semver(std::string_view text) {
 
     if (build_section) {
         auto parts = reader.identifiers(*build_section, "build metadata");
-        if (!parts) return base::make_error(parts.error());
+        if (!parts) return base::Error{parts.error()};
         for (auto part : *parts) version.build.emplace_back(part);
     }
     return version;

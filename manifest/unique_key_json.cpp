@@ -77,9 +77,9 @@ base::Result<nlohmann::json> parse_json_unique_keys(std::string_view text) {
             [&finder](int, Json::parse_event_t event, Json& parsed) { return finder.on_event(event, parsed); });
     } catch (const Json::exception& error) {
         // Syntax errors, and numbers too large for a double ("1e400").
-        return base::make_error(std::string("not valid JSON: ") + error.what());
+        return base::Error{std::string("not valid JSON: ") + error.what()};
     }
-    if (finder.duplicate()) return base::make_error(*finder.duplicate());
+    if (finder.duplicate()) return base::Error{*finder.duplicate()};
     return value;
 }
 

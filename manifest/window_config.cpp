@@ -22,11 +22,11 @@ std::size_t scheme_length(std::string_view text) {
 }  // namespace
 
 base::Result<ContentAddress> ContentAddress::from_text(std::string_view text) {
-    if (text.empty()) return base::make_error("an address cannot be empty");
+    if (text.empty()) return base::Error{"an address cannot be empty"};
     const auto scheme = scheme_length(text);
     if (scheme == 0) return app_path(std::string(text));
     if (scheme + 1 == text.size())
-        return base::make_error("the address \"" + std::string(text) + "\" has nothing after its scheme");
+        return base::Error{"the address \"" + std::string(text) + "\" has nothing after its scheme"};
     return ContentAddress(Kind::external, std::string(text));
 }
 

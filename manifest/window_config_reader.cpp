@@ -139,7 +139,7 @@ std::size_t find_key(std::string_view form) {
     return k_window_keys.size();
 }
 
-base::Error refuse(std::string_view reason) { return base::make_error("window definition: " + std::string(reason)); }
+base::Error refuse(std::string_view reason) { return base::Error{"window definition: " + std::string(reason)}; }
 
 std::string accepted_list() {
     std::string list;

@@ -17,7 +17,7 @@ using Json = nlohmann::json;
 constexpr std::size_t k_shown_value_length = 40;
 
 base::Result<void> expected(std::string_view what, const Json& value) {
-    return base::make_error("expected " + std::string(what) + ", found " + describe_json(value));
+    return base::Error{"expected " + std::string(what) + ", found " + describe_json(value)};
 }
 
 // An integer from 0 to `max`; floating-point numbers are refused even when whole.
@@ -74,11 +74,11 @@ base::Result<void> check_fields(const Json& value, std::string_view what,
         if (std::find(allowed.begin(), allowed.end(), name) == allowed.end()) {
             std::string list;
             for (auto known : allowed) list.append(list.empty() ? "`" : ", `").append(known).append("`");
-            return base::make_error("unknown field `" + name + "` (accepted: " + list + ")");
+            return base::Error{"unknown field `" + name + "` (accepted: " + list + ")"};
         }
     }
     for (auto name : required) {
-        if (!value.contains(std::string(name))) return base::make_error("missing field `" + std::string(name) + "`");
+        if (!value.contains(std::string(name))) return base::Error{"missing field `" + std::string(name) + "`"};
     }
     return {};
 }
@@ -88,7 +88,7 @@ base::Result<void> read_field(const Json& object, std::string_view name, T& out)
     const auto found = object.find(std::string(name));
     if (found == object.end()) return {};
     if (auto result = read_value(*found, out); !result)
-        return base::make_error("field `" + std::string(name) + "`: " + result.error());
+        return base::Error{"field `" + std::string(name) + "`: " + result.error()};
     return {};
 }
 
@@ -96,8 +96,8 @@ base::Result<void> read_u32_field(const Json& object, std::string_view name, std
     const auto& field = object.at(std::string(name));
     const auto number = unsigned_up_to(field, std::numeric_limits<std::uint32_t>::max());
     if (!number) {
-        return base::make_error("field `" + std::string(name) +
-                                "`: expected an integer from 0 to 4294967295, found " + describe_json(field));
+        return base::Error{"field `" + std::string(name) +
+                                "`: expected an integer from 0 to 4294967295, found " + describe_json(field)};
     }
     out = static_cast<std::uint32_t>(*number);
     return {};
@@ -146,7 +146,7 @@ base::Result<void> read_value(const Json& value, std::string& out) {
 base::Result<void> read_value(const Json& value, ContentAddress& out) {
     if (!value.is_string()) return expected("a string holding an app path or an absolute address", value);
     auto address = ContentAddress::from_text(value.get_ref<const std::string&>());
-    if (!address) return base::make_error(address.error());
+    if (!address) return base::Error{address.error()};
     out = std::move(*address);
     return {};
 }
@@ -240,11 +240,13 @@ base::Result<void> read_value(const Json& value, WindowEffects& out) {
     }
     WindowEffects effects;
     const auto& list = value.at("effects");
-    if (!list.is_array()) return base::make_error("field `effects`: expected an array of strings, found " + describe_json(list));
+    if (!list.is_array()) {
+        return base::Error{"field `effects`: expected an array of strings, found " + describe_json(list)};
+    }
     for (const auto& effect : list) {
         if (!effect.is_string())
-            return base::make_error("field `effects`: expected an array of strings, found " + describe_json(effect) +
-                                    " in it");
+            return base::Error{"field `effects`: expected an array of strings, found " + describe_json(effect) +
+                                    " in it"};
         effects.effects.push_back(effect.get<std::string>());
     }
     if (auto result = read_field(value, "state", effects.state); !result) return result;
@@ -275,7 +277,7 @@ base::Result<void> read_absolute_address(const Json& value, std::optional<std::s
     const auto* text = value.get_ptr<const std::string*>();
     if (!text) return expected("a string holding an absolute address", value);
     auto address = ContentAddress::from_text(*text);
-    if (!address) return base::make_error(address.error());
+    if (!address) return base::Error{address.error()};
     if (!address->is_external()) return expected("an absolute address with a scheme", value);
     out = *text;
     return {};

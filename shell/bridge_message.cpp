@@ -94,21 +94,22 @@ bool accept_posted_call(std::span<const PostedPart> parts) {
 
 base::Result<BridgeHeader> read_bridge_header(std::string_view text) {
     if (text.size() > k_max_header_length * 3) return base::Error{"the message's header is too long"};
-    auto header = parse_json(text, "the message is");
-    if (!header) return base::Error{header.error()};
-    if (!header->is_object()) return base::Error{"the message is not an object"};
+    auto header = ORVANE_TRY(parse_json(text, "the message is"));
+    if (!header.is_object()) return base::Error{"the message is not an object"};
 
-    const auto key = header->find("key");
-    const auto id = header->find("id");
-    const auto command = header->find("cmd");
-    const auto bytes = header->find("bytes");
-    if (key == header->end() || !key->is_string() || id == header->end() || !id->is_number_unsigned() ||
-        command == header->end() || !command->is_string()) {
+    const auto key = header.find("key");
+    const auto id = header.find("id");
+    const auto command = header.find("cmd");
+    const auto bytes = header.find("bytes");
+    if (key == header.end() || !key->is_string() || id == header.end() || !id->is_number_unsigned() ||
+        command == header.end() || !command->is_string()) {
         return base::Error{"the message lacks its key, call id or command"};
     }
-    if (bytes != header->end() && !bytes->is_boolean()) return base::Error{"the message's payload kind is not a boolean"};
+    if (bytes != header.end() && !bytes->is_boolean()) {
+        return base::Error{"the message's payload kind is not a boolean"};
+    }
     return BridgeHeader{key->get<std::string>(), id->get<std::uint64_t>(), command->get<std::string>(),
-                        bytes != header->end() && bytes->get<bool>()};
+                        bytes != header.end() && bytes->get<bool>()};
 }
 
 base::Result<bridge::Payload> read_payload(bool is_bytes, std::string_view text) {
@@ -117,9 +118,8 @@ base::Result<bridge::Payload> read_payload(bool is_bytes, std::string_view text)
         if (!bytes) return base::Error{"the bytes payload is not valid base64"};
         return bridge::Payload{std::move(*bytes)};
     }
-    auto args = parse_json(text, "the arguments are");
-    if (!args) return base::Error{args.error()};
-    return bridge::Payload{std::move(*args)};
+    auto args = ORVANE_TRY(parse_json(text, "the arguments are"));
+    return bridge::Payload{std::move(args)};
 }
 
 std::string bridge_answer(std::uint64_t id, bool ok, const bridge::Json& value) {

@@ -126,9 +126,9 @@ base::Result<void> Builder::run(AppContext context) && {
         return base::Error{"error while running the application: " + menu.error()};
     }
 
-    auto status = state->platform->run([state = owned.release()] { return create_manifest_windows(*state); });
-    if (!status) return base::Error{status.error()};
-    std::exit(*status);
+    auto status =
+        ORVANE_TRY(state->platform->run([state = owned.release()] { return create_manifest_windows(*state); }));
+    std::exit(status);
 }
 
 }  // namespace shell

@@ -47,9 +47,8 @@ public:
     // The resource of that number in that web view's table, of type T.
     template <typename T>
     base::Result<std::shared_ptr<T>> get(std::string_view webview_label, ResourceId id) const {
-        auto found = find(webview_label, id);
-        if (!found) return base::Error{found.error()};
-        auto typed = std::dynamic_pointer_cast<T>(*found);
+        auto found = ORVANE_TRY(find(webview_label, id));
+        auto typed = std::dynamic_pointer_cast<T>(found);
         if (!typed) return base::Error{"resource id " + std::to_string(id) + " is not of the kind this command takes"};
         return typed;
     }

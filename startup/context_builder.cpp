@@ -8,23 +8,21 @@
 namespace orvane_desktop_lib {
 
 base::Result<shell::AppContext> build_context(const StartupInputs& inputs) {
-    auto manifest = manifest::build_app_manifest();
-    if (!manifest) return base::Error{"building the manifest failed: " + manifest.error()};
-    if (inputs.adjust_manifest) inputs.adjust_manifest(*manifest);
+    auto manifest = ORVANE_TRY(manifest::build_app_manifest().with_prefix("building the manifest failed: "));
+    if (inputs.adjust_manifest) inputs.adjust_manifest(manifest);
 
     auto content = std::make_unique<const content::ContentTable>(*inputs.content);
 
-    auto identity = manifest::build_package_identity(inputs.version_text);
-    if (!identity) return base::Error{"building the package identity failed: " + identity.error()};
-
-    auto capabilities = bridge::resolve_capability_set();
-    if (!capabilities) return base::Error{"resolving the capability set failed: " + capabilities.error()};
+    auto identity = ORVANE_TRY(
+        manifest::build_package_identity(inputs.version_text).with_prefix("building the package identity failed: "));
+    auto capabilities =
+        ORVANE_TRY(bridge::resolve_capability_set().with_prefix("resolving the capability set failed: "));
 
     return shell::AppContext{
-        std::move(*manifest),
+        std::move(manifest),
         std::move(content),
-        std::move(*identity),
-        std::move(*capabilities),
+        std::move(identity),
+        std::move(capabilities),
         std::nullopt,
         shell::Image{icons::window_icon_rgba(), icons::k_window_icon_width, icons::k_window_icon_height},
         std::nullopt,

@@ -38,11 +38,11 @@ base::Result<void> ChannelRegistry::push(std::uint64_t id, ChannelMessage messag
     std::size_t size = message_size(message);
     std::lock_guard lock(m_mutex);
     auto it = m_channels.find(id);
-    if (it == m_channels.end()) return base::make_error(channel_not_found(id));
+    if (it == m_channels.end()) return base::Error{channel_not_found(id)};
     Channel& channel = it->second;
-    if (channel.closed) return base::make_error("channel " + std::to_string(id) + " is closed");
+    if (channel.closed) return base::Error{"channel " + std::to_string(id) + " is closed"};
     if (channel.queue.size() >= m_limits.max_messages || size > m_limits.max_bytes - channel.bytes) {
-        return base::make_error("channel " + std::to_string(id) + " is full");
+        return base::Error{"channel " + std::to_string(id) + " is full"};
     }
     channel.queue.push_back(std::move(message));
     channel.bytes += size;
@@ -52,7 +52,7 @@ base::Result<void> ChannelRegistry::push(std::uint64_t id, ChannelMessage messag
 base::Result<ChannelFetch> ChannelRegistry::fetch(std::uint64_t id, std::string_view webview_label) {
     std::lock_guard lock(m_mutex);
     auto it = m_channels.find(id);
-    if (it == m_channels.end() || it->second.webview != webview_label) return base::make_error(channel_not_found(id));
+    if (it == m_channels.end() || it->second.webview != webview_label) return base::Error{channel_not_found(id)};
     Channel& channel = it->second;
     ChannelFetch out;
     out.messages.reserve(channel.queue.size());
@@ -67,7 +67,7 @@ base::Result<ChannelFetch> ChannelRegistry::fetch(std::uint64_t id, std::string_
 base::Result<void> ChannelRegistry::close(std::uint64_t id) {
     std::lock_guard lock(m_mutex);
     auto it = m_channels.find(id);
-    if (it == m_channels.end()) return base::make_error(channel_not_found(id));
+    if (it == m_channels.end()) return base::Error{channel_not_found(id)};
     it->second.closed = true;
     return {};
 }

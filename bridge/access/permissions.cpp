@@ -30,11 +30,11 @@ std::string_view plugin_name_of(std::string_view manifest_key) {
 base::Result<PluginManifests> materialise_manifests(std::span<const ManifestData> manifests) {
     PluginManifests out;
     for (const ManifestData& data : manifests) {
-        if (data.key.empty()) return base::make_error("a permission manifest has an empty key");
+        if (data.key.empty()) return base::Error{"a permission manifest has an empty key"};
         PluginManifest manifest;
         for (std::string_view command : data.commands) {
             if (command.empty()) {
-                return base::make_error("permission manifest " + ticked(data.key) + " lists an empty command name");
+                return base::Error{"permission manifest " + ticked(data.key) + " lists an empty command name"};
             }
             PermissionRule allow;
             allow.identifier = allow_rule_id(command);
@@ -45,8 +45,8 @@ base::Result<PluginManifests> materialise_manifests(std::span<const ManifestData
             for (PermissionRule* rule : {&allow, &deny}) {
                 std::string id = rule->identifier;
                 if (!manifest.permissions.emplace(id, std::move(*rule)).second) {
-                    return base::make_error("permission " + ticked(std::string(data.key) + ":" + id) +
-                                            " is defined twice (command " + ticked(command) + ")");
+                    return base::Error{"permission " + ticked(std::string(data.key) + ":" + id) +
+                                            " is defined twice (command " + ticked(command) + ")"};
                 }
             }
         }
@@ -57,15 +57,15 @@ base::Result<PluginManifests> materialise_manifests(std::span<const ManifestData
                 // Full references ("key:id") are checked when a capability reaches them.
                 bool is_reference = member.find(':') != std::string_view::npos;
                 if (!is_reference && !manifest.permissions.contains(member)) {
-                    return base::make_error("default set of permission manifest " + ticked(data.key) +
-                                            " names unknown permission " + ticked(member));
+                    return base::Error{"default set of permission manifest " + ticked(data.key) +
+                                            " names unknown permission " + ticked(member)};
                 }
                 group.members.emplace_back(member);
             }
             manifest.default_set = std::move(group);
         }
         if (!out.emplace(std::string(data.key), std::move(manifest)).second) {
-            return base::make_error("permission manifest " + ticked(data.key) + " is listed twice");
+            return base::Error{"permission manifest " + ticked(data.key) + " is listed twice"};
         }
     }
     return out;

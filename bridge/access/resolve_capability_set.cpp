@@ -28,14 +28,14 @@ public:
         // The identifier follows the last ":"; manifest keys may hold ":" themselves.
         std::size_t split = reference.rfind(':');
         if (split == std::string_view::npos || split == 0 || split + 1 == reference.size()) {
-            return base::make_error("permission reference " + ticked(reference) + " names no manifest and identifier");
+            return base::Error{"permission reference " + ticked(reference) + " names no manifest and identifier"};
         }
         std::string_view key = reference.substr(0, split);
         std::string_view id = reference.substr(split + 1);
         auto manifest = m_manifests.find(key);
         if (manifest == m_manifests.end()) {
-            return base::make_error("permission reference " + ticked(reference) + " names unknown manifest " +
-                                    ticked(key));
+            return base::Error{"permission reference " + ticked(reference) + " names unknown manifest " +
+                                    ticked(key)};
         }
         return expand_in(manifest->first, manifest->second, id, reference);
     }
@@ -48,8 +48,8 @@ private:
         const PermissionGroup* group = nullptr;
         if (id == "default") {
             if (!manifest.default_set) {
-                return base::make_error("permission reference " + ticked(reference) + ": manifest " + ticked(key) +
-                                        " has no default set");
+                return base::Error{"permission reference " + ticked(reference) + ": manifest " + ticked(key) +
+                                        " has no default set"};
             }
             group = &*manifest.default_set;
         } else if (auto set = manifest.permission_sets.find(id); set != manifest.permission_sets.end()) {
@@ -58,8 +58,8 @@ private:
         if (group == nullptr) {
             auto rule = manifest.permissions.find(id);
             if (rule == manifest.permissions.end()) {
-                return base::make_error("permission reference " + ticked(reference) + " names unknown permission " +
-                                        ticked(id) + " of manifest " + ticked(key));
+                return base::Error{"permission reference " + ticked(reference) + " names unknown permission " +
+                                        ticked(id) + " of manifest " + ticked(key)};
             }
             m_rules.push_back({key, &rule->second});
             return {};
@@ -67,7 +67,7 @@ private:
 
         std::string full = std::string(key) + ":" + std::string(id);
         if (std::find(m_open_sets.begin(), m_open_sets.end(), full) != m_open_sets.end()) {
-            return base::make_error("permission set " + ticked(full) + " includes itself");
+            return base::Error{"permission set " + ticked(full) + " includes itself"};
         }
         m_open_sets.push_back(full);
         for (const std::string& member : group->members) {
@@ -105,17 +105,16 @@ std::vector<std::string> to_strings(std::span<const std::string_view> views) {
 }  // namespace
 
 base::Result<CapabilitySet> resolve_capability_set(const PermissionData& data) {
-    auto manifests = materialise_manifests(data.manifests);
-    if (!manifests) return base::Error{manifests.error()};
+    auto manifests = ORVANE_TRY(materialise_manifests(data.manifests));
 
     CapabilitySet set;
-    set.manifests = std::move(*manifests);
+    set.manifests = std::move(manifests);
     for (const CapabilityData& capability : data.capabilities) {
         Expander expander(set.manifests);
         for (std::string_view reference : capability.permissions) {
             auto expanded = expander.expand(reference);
             if (!expanded) {
-                return base::make_error("capability " + ticked(capability.identifier) + ": " + expanded.error());
+                return base::Error{"capability " + ticked(capability.identifier) + ": " + expanded.error()};
             }
         }
 

@@ -11,23 +11,18 @@ base::Result<nlohmann::json> run_open_command(const bridge::Payload& args, const
                                               const Opener& opener) {
     const bridge::CommandArgs reader("open", args);
 
-    auto path = reader.string("path");
-    if (!path) return base::Error{path.error()};
+    auto path = ORVANE_TRY(reader.string("path"));
 
-    auto with = reader.optional_string("with");
-    if (!with) return base::Error{with.error()};
+    auto with = ORVANE_TRY(reader.optional_string("with"));
     std::optional<std::string_view> application;
-    if (with->has_value()) {
-        auto mapped = launch_program_for(**with);
-        if (!mapped) return base::Error{mapped.error()};
-        application = *mapped;
+    if (with.has_value()) {
+        auto mapped = ORVANE_TRY(launch_program_for(*with));
+        application = mapped;
     }
 
-    auto valid = validator.validate(*path);
-    if (!valid) return base::Error{valid.error()};
+    ORVANE_TRY(validator.validate(path));
 
-    auto opened = application ? opener.open_with(*path, *application) : opener.open_detached(*path);
-    if (!opened) return base::Error{opened.error()};
+    ORVANE_TRY(application ? opener.open_with(path, *application) : opener.open_detached(path));
     return nlohmann::json(nullptr);
 }
 

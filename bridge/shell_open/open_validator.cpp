@@ -113,14 +113,13 @@ base::Result<OpenValidator> OpenValidator::from_setting(const nlohmann::json* se
     }
 
     // Errors name the pattern as written, whatever is compiled in its place.
-    auto as_written = compile(shown, shown);
-    if (!as_written) return base::Error{as_written.error()};
+    auto as_written = ORVANE_TRY(compile(shown, shown));
     auto compiled = std::make_shared<Compiled>();
     if (compiled_text == shown) {
-        compiled->pattern = std::move(*as_written);
+        compiled->pattern = std::move(as_written);
     } else {
         auto strict = compile(compiled_text, shown);
-        compiled->pattern = strict ? std::move(*strict) : std::move(*as_written);
+        compiled->pattern = strict ? std::move(*strict) : std::move(as_written);
     }
     return OpenValidator(std::move(shown), std::move(compiled), std::move(log));
 }

@@ -96,19 +96,18 @@ base::Result<std::vector<std::string>> Opener::with_command(std::string_view add
 }
 
 base::Result<void> Opener::open_with(std::string_view address, std::string_view application) const {
-    auto argv = with_command(address, application);
-    if (!argv) return base::Error{argv.error()};
+    auto argv = ORVANE_TRY(with_command(address, application));
     if (m_apps) {
         // The program is the browser itself, which may stay up for hours:
         // answered once it has started, like the default opener.
-        auto started = start_detached(*argv);
+        auto started = start_detached(argv);
         if (!started) return io_error(started.error());
         return {};
     }
-    auto status = run_and_wait(*argv);
+    auto status = run_and_wait(argv);
     if (!status) return io_error(status.error());
     if (WIFEXITED(*status) && WEXITSTATUS(*status) == 0) return {};
-    return io_error("Launcher " + render_command_line(*argv) + " failed with " + describe_wait_status(*status));
+    return io_error("Launcher " + render_command_line(argv) + " failed with " + describe_wait_status(*status));
 }
 
 AppTable linux_app_table() {

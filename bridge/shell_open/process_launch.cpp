@@ -201,20 +201,17 @@ struct Prepared {
 
 base::Result<Prepared> prepare(const std::vector<std::string>& argv, bool new_session) {
     if (argv.empty() || argv.front().empty()) return os_error(ENOENT);
-    auto null_device = open_null_device();
-    if (!null_device) return base::Error{null_device.error()};
-    auto report = open_report_pipe();
-    if (!report) return base::Error{report.error()};
-    ChildPlan plan = make_plan(argv, null_device->get(), report->write.get(), new_session);
-    return Prepared{std::move(*null_device), std::move(*report), std::move(plan)};
+    auto null_device = ORVANE_TRY(open_null_device());
+    auto report = ORVANE_TRY(open_report_pipe());
+    ChildPlan plan = make_plan(argv, null_device.get(), report.write.get(), new_session);
+    return Prepared{std::move(null_device), std::move(report), std::move(plan)};
 }
 
 }  // namespace
 
 base::Result<void> start_detached(const std::vector<std::string>& argv) {
-    auto prepared = prepare(argv, true);
-    if (!prepared) return base::Error{prepared.error()};
-    const ChildPlan& plan = prepared->plan;
+    auto prepared = ORVANE_TRY(prepare(argv, true));
+    const ChildPlan& plan = prepared.plan;
 
     pid_t intermediate = -1;
     int fork_error = 0;
@@ -232,12 +229,11 @@ base::Result<void> start_detached(const std::vector<std::string>& argv) {
         fork_error = errno;
     }
     if (intermediate < 0) return os_error(fork_error);
-    prepared->report.write.reset();
+    prepared.report.write.reset();
 
     auto intermediate_status = wait_for(intermediate);
-    auto report = read_report(prepared->report.read.get());
-    if (!report) return base::Error{report.error()};
-    if (report->has_value()) return os_error(**report);
+    auto report = ORVANE_TRY(read_report(prepared.report.read.get()));
+    if (report.has_value()) return os_error(*report);
     // Without a report the opener has executed; an intermediate that died some
     // other way (it cannot fail silently otherwise) is still a failure.
     if (intermediate_status && !(WIFEXITED(*intermediate_status) && WEXITSTATUS(*intermediate_status) == 0)) {
@@ -247,21 +243,20 @@ base::Result<void> start_detached(const std::vector<std::string>& argv) {
 }
 
 base::Result<int> run_and_wait(const std::vector<std::string>& argv) {
-    auto prepared = prepare(argv, false);
-    if (!prepared) return base::Error{prepared.error()};
+    auto prepared = ORVANE_TRY(prepare(argv, false));
 
     pid_t child = -1;
     int fork_error = 0;
     {
         SignalsBlocked blocked;
         child = ::fork();
-        if (child == 0) exec_in_child(prepared->plan);
+        if (child == 0) exec_in_child(prepared.plan);
         fork_error = errno;
     }
     if (child < 0) return os_error(fork_error);
-    prepared->report.write.reset();
+    prepared.report.write.reset();
 
-    auto report = read_report(prepared->report.read.get());
+    auto report = read_report(prepared.report.read.get());
     auto status = wait_for(child);
     if (!report) return base::Error{report.error()};
     if (report->has_value()) return os_error(**report);

@@ -24,9 +24,8 @@ base::Result<void> ShellFamily::initialize(const bridge::Json& setting) {
     } else if (!setting.is_null()) {
         return base::Error{"plugins > shell: " + bridge::type_mismatch_reason(setting, "a map")};
     }
-    auto validator = OpenValidator::from_setting(open, m_log);
-    if (!validator) return base::Error{validator.error()};
-    m_validator = std::make_shared<const OpenValidator>(std::move(*validator));
+    auto validator = ORVANE_TRY(OpenValidator::from_setting(open, m_log));
+    m_validator = std::make_shared<const OpenValidator>(std::move(validator));
     return {};
 }
 

@@ -84,14 +84,12 @@ public:
             return base::Error{"window " + plan.config.label + " has no valid first address: " + plan.webview.first_url};
         }
         const std::string webview_label = plan.webview.label;
-        auto web_view = create_web_view(plan.config, std::move(plan.webview));
-        if (!web_view) return base::Error{web_view.error()};
+        auto web_view = ORVANE_TRY(create_web_view(plan.config, std::move(plan.webview)));
 
-        auto window = create_ns_window(plan.config, parent, *web_view);
-        if (!window) return base::Error{window.error()};
-        ShellWindow* created = *window;
+        auto window = ORVANE_TRY(create_ns_window(plan.config, parent, web_view));
+        ShellWindow* created = window;
         // Typing and the Edit menu reach the page without a click first.
-        [created setInitialFirstResponder:*web_view];
+        [created setInitialFirstResponder:web_view];
         // The menu bar follows the key window; the rest of each event goes on.
         auto on_event = [this, forward = std::move(plan.on_window_event)](const WindowEvent& event) {
             if (const auto* focus = std::get_if<WindowEvent::FocusChanged>(&event.what); focus && focus->focused) {
@@ -99,12 +97,12 @@ public:
             }
             if (forward) forward(event);
         };
-        watch_window(created, *web_view, webview_label, std::move(on_event), [this](NSWindow* closed) {
+        watch_window(created, web_view, webview_label, std::move(on_event), [this](NSWindow* closed) {
             if (const manifest::WindowConfig* config = window_config_of(closed)) m_menus.window_closed(config->label);
             [m_windows removeObject:closed];
         });
         [m_windows addObject:created];
-        [*web_view loadRequest:[NSURLRequest requestWithURL:first_url]];
+        [web_view loadRequest:[NSURLRequest requestWithURL:first_url]];
         if (plan.config.visible) show(created, plan.config);
         return {};
     }

@@ -52,21 +52,16 @@ std::unique_ptr<bridge::CommandFamily> make_app_family(const manifest::AppManife
     // Application events reach the page through the same bus as every other event.
     commands["register_listener"] = answer_with([&events](const bridge::Invocation& call) -> base::Result<bridge::Json> {
         bridge::CommandArgs args(call.command, call.payload);
-        auto event = read_app_event_name(args);
-        if (!event) return base::Error{event.error()};
-        auto handler = read_callback_id(args, "handler");
-        if (!handler) return base::Error{handler.error()};
-        auto id = events.listen(call.caller.webview_label, std::move(*event), EventTarget::any(), *handler);
-        if (!id) return base::Error{id.error()};
-        return bridge::Json(*id);
+        auto event = ORVANE_TRY(read_app_event_name(args));
+        auto handler = ORVANE_TRY(read_callback_id(args, "handler"));
+        auto id = ORVANE_TRY(events.listen(call.caller.webview_label, std::move(event), EventTarget::any(), handler));
+        return bridge::Json(id);
     });
     commands["remove_listener"] = answer_with([&events](const bridge::Invocation& call) -> base::Result<bridge::Json> {
         bridge::CommandArgs args(call.command, call.payload);
-        auto event = read_app_event_name(args);
-        if (!event) return base::Error{event.error()};
-        auto id = read_callback_id(args, "eventId");
-        if (!id) return base::Error{id.error()};
-        events.unlisten(call.caller.webview_label, *event, *id);
+        auto event = ORVANE_TRY(read_app_event_name(args));
+        auto id = ORVANE_TRY(read_callback_id(args, "eventId"));
+        events.unlisten(call.caller.webview_label, event, id);
         return bridge::Json();
     });
     return std::make_unique<TableFamily>("app", std::vector<std::string_view>{}, std::move(commands));

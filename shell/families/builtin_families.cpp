@@ -21,17 +21,15 @@ std::unique_ptr<bridge::CommandFamily> make_channel_family(bridge::ChannelRegist
     TableFamily::Commands commands;
     commands["fetch"] = answer_with([&channels](const bridge::Invocation& call) -> base::Result<bridge::Json> {
         bridge::CommandArgs args(call.command, call.payload);
-        auto id = args.unsigned_integer("channel");
-        if (!id) return base::Error{id.error()};
+        auto id = ORVANE_TRY(args.unsigned_integer("channel"));
         // Only the web view whose page made the channel gets its data.
-        auto fetched = channels.fetch(*id, call.caller.webview_label);
-        if (!fetched) return base::Error{fetched.error()};
+        auto fetched = ORVANE_TRY(channels.fetch(id, call.caller.webview_label));
         bridge::Json messages = bridge::Json::array();
-        for (auto& message : fetched->messages) {
+        for (auto& message : fetched.messages) {
             if (auto* json = std::get_if<bridge::Json>(&message)) messages.push_back(std::move(*json));
             else messages.push_back(std::get<std::vector<std::uint8_t>>(message));
         }
-        return bridge::Json{{"messages", std::move(messages)}, {"closed", fetched->closed}};
+        return bridge::Json{{"messages", std::move(messages)}, {"closed", fetched.closed}};
     });
     return std::make_unique<TableFamily>("__BRIDGE_CHANNEL__", std::vector<std::string_view>{}, std::move(commands));
 }

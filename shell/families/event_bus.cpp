@@ -42,18 +42,17 @@ base::Result<EventTarget> read_event_target(const bridge::Json& value) {
     if (kind_field == value.end() || !kind_field->is_string()) {
         return base::Error{"a target object needs `kind` as a string"};
     }
-    auto kind = read_kind(kind_field->get_ref<const std::string&>());
-    if (!kind) return base::Error{kind.error()};
+    auto kind = ORVANE_TRY(read_kind(kind_field->get_ref<const std::string&>()));
     auto label_field = value.find("label");
     const bool has_label = label_field != value.end() && !label_field->is_null();
-    if (*kind == EventTarget::Kind::any) {
+    if (kind == EventTarget::Kind::any) {
         if (has_label) return base::Error{"a target of kind `any` takes no `label`"};
         return EventTarget::any();
     }
     if (!has_label || !label_field->is_string()) {
         return base::Error{"a target of kind `" + kind_field->get<std::string>() + "` needs `label` as a string"};
     }
-    return EventTarget{*kind, label_field->get<std::string>()};
+    return EventTarget{kind, label_field->get<std::string>()};
 }
 
 base::Result<void> check_event_name(std::string_view name) {

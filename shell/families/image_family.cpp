@@ -22,14 +22,14 @@ using bridge::Json;
 
 // A byte array as pages write one in JSON: a sequence of integers 0 to 255.
 base::Result<std::vector<std::uint8_t>> read_byte_array(const CommandArgs& args, std::string_view key) {
-    auto value = args.value(key);
-    if (!value) return base::Error{value.error()};
-    if (!value->is_array()) {
-        return base::Error{bridge::invalid_args(key, args.command(), bridge::type_mismatch_reason(*value, "a sequence of bytes"))};
+    auto value = ORVANE_TRY(args.value(key));
+    if (!value.is_array()) {
+        return base::Error{
+            bridge::invalid_args(key, args.command(), bridge::type_mismatch_reason(value, "a sequence of bytes"))};
     }
     std::vector<std::uint8_t> bytes;
-    bytes.reserve(value->size());
-    for (const Json& item : *value) {
+    bytes.reserve(value.size());
+    for (const Json& item : value) {
         if (!item.is_number_integer()) {
             return base::Error{bridge::invalid_args(key, args.command(), bridge::type_mismatch_reason(item, "u8"))};
         }
@@ -46,36 +46,33 @@ base::Result<std::vector<std::uint8_t>> read_byte_array(const CommandArgs& args,
 
 base::Result<Json> add_image(ResourceRegistry& resources, const std::string& webview, PageNumber page,
                              RgbaImage image) {
-    auto id = resources.add_for_page(webview, page, std::make_shared<ImageResource>(std::move(image)));
-    if (!id) return base::Error{id.error()};
-    return Json(*id);
+    auto id = ORVANE_TRY(resources.add_for_page(webview, page, std::make_shared<ImageResource>(std::move(image))));
+    return Json(id);
 }
 
 base::Result<std::shared_ptr<ImageResource>> image_of(ResourceRegistry& resources, const bridge::Invocation& call) {
     CommandArgs args(call.command, call.payload);
-    auto rid = args.unsigned_integer("rid");
-    if (!rid) return base::Error{rid.error()};
-    if (*rid > std::numeric_limits<ResourceId>::max()) return base::Error{"resource id " + std::to_string(*rid) + " not found"};
-    return resources.get<ImageResource>(call.caller.webview_label, static_cast<ResourceId>(*rid));
+    auto rid = ORVANE_TRY(args.unsigned_integer("rid"));
+    if (rid > std::numeric_limits<ResourceId>::max()) {
+        return base::Error{"resource id " + std::to_string(rid) + " not found"};
+    }
+    return resources.get<ImageResource>(call.caller.webview_label, static_cast<ResourceId>(rid));
 }
 
 base::Result<Json> new_image(ResourceRegistry& resources, const bridge::Invocation& call) {
     CommandArgs args(call.command, call.payload);
-    auto width = args.unsigned_integer("width");
-    if (!width) return base::Error{width.error()};
-    auto height = args.unsigned_integer("height");
-    if (!height) return base::Error{height.error()};
-    if (auto size = check_image_size(*width, *height); !size) return base::Error{size.error()};
-    auto rgba = read_byte_array(args, "rgba");
-    if (!rgba) return base::Error{rgba.error()};
-    const std::uint64_t needed = *width * *height * 4;
-    if (rgba->size() != needed) {
-        return base::Error{"rgba holds " + std::to_string(rgba->size()) + " bytes, but a " + std::to_string(*width) +
-                           " x " + std::to_string(*height) + " image needs " + std::to_string(needed) +
+    auto width = ORVANE_TRY(args.unsigned_integer("width"));
+    auto height = ORVANE_TRY(args.unsigned_integer("height"));
+    ORVANE_TRY(check_image_size(width, height));
+    auto rgba = ORVANE_TRY(read_byte_array(args, "rgba"));
+    const std::uint64_t needed = width * height * 4;
+    if (rgba.size() != needed) {
+        return base::Error{"rgba holds " + std::to_string(rgba.size()) + " bytes, but a " + std::to_string(width) +
+                           " x " + std::to_string(height) + " image needs " + std::to_string(needed) +
                            " (width * height * 4)"};
     }
     return add_image(resources, call.caller.webview_label, resources.current_page(call.caller.webview_label),
-                     RgbaImage{static_cast<std::uint32_t>(*width), static_cast<std::uint32_t>(*height), std::move(*rgba)});
+                     RgbaImage{static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), std::move(rgba)});
 }
 
 // The whole file, or why it cannot be had.
@@ -150,9 +147,8 @@ void from_path(ResourceRegistry& resources, const bridge::Invocation& call, brid
     // which pages cannot know.
     if (!path->starts_with('/')) return reply.reject("image path must be absolute: " + *path);
     decode_in_background(resources, call, std::move(reply), [path = *path]() -> base::Result<RgbaImage> {
-        auto bytes = read_image_file(path);
-        if (!bytes) return base::Error{bytes.error()};
-        auto image = decode_image(*bytes);
+        auto bytes = ORVANE_TRY(read_image_file(path));
+        auto image = decode_image(bytes);
         if (!image) return base::Error{"image file " + path + ": " + image.error()};
         return image;
     });
@@ -170,14 +166,12 @@ std::unique_ptr<bridge::CommandFamily> make_image_family(ResourceRegistry& resou
         from_path(resources, call, std::move(reply));
     };
     commands["rgba"] = answer_with([&resources](const bridge::Invocation& call) -> base::Result<Json> {
-        auto image = image_of(resources, call);
-        if (!image) return base::Error{image.error()};
-        return Json((*image)->image().pixels);
+        auto image = ORVANE_TRY(image_of(resources, call));
+        return Json((image)->image().pixels);
     });
     commands["size"] = answer_with([&resources](const bridge::Invocation& call) -> base::Result<Json> {
-        auto image = image_of(resources, call);
-        if (!image) return base::Error{image.error()};
-        return Json{{"width", (*image)->image().width}, {"height", (*image)->image().height}};
+        auto image = ORVANE_TRY(image_of(resources, call));
+        return Json{{"width", (image)->image().width}, {"height", (image)->image().height}};
     });
     return std::make_unique<TableFamily>("image", std::vector<std::string_view>{}, std::move(commands));
 }

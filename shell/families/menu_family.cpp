@@ -134,9 +134,8 @@ private:
     }
 
     base::Result<NodePtr> node_at(const Invocation& call, const CommandArgs& args, std::string_view key) const {
-        auto rid = args.unsigned_integer(key);
-        if (!rid) return base::Error{rid.error()};
-        return lookup<MenuNode>(call, *rid);
+        auto rid = ORVANE_TRY(args.unsigned_integer(key));
+        return lookup<MenuNode>(call, rid);
     }
 
     base::Result<NodePtr> node_of_kind(const Invocation& call, const CommandArgs& args,
@@ -183,9 +182,8 @@ private:
         std::vector<NodePtr> items;
         for (const Json& element : list) {
             if (!is_resource_id(element)) return refuse(bridge::type_mismatch_reason(element, "a resource id"));
-            auto item = lookup<MenuNode>(call, element.get<std::uint64_t>());
-            if (!item) return base::Error{item.error()};
-            const NodePtr& node = *item;
+            auto item = ORVANE_TRY(lookup<MenuNode>(call, element.get<std::uint64_t>()));
+            const NodePtr& node = item;
             if (node->kind() == MenuKind::menu) {
                 return base::Error{rid_text(node->rid) + " is a Menu, which cannot be an item of another menu"};
             }
@@ -211,9 +209,8 @@ private:
             return base::Error{bridge::invalid_args("icon", call.command,
                                                     bridge::type_mismatch_reason(value, "an image resource id"))};
         }
-        auto image = lookup<ImageResource>(call, value.get<std::uint64_t>());
-        if (!image) return base::Error{image.error()};
-        const std::shared_ptr<ImageResource>& held = *image;
+        auto image = ORVANE_TRY(lookup<ImageResource>(call, value.get<std::uint64_t>()));
+        const std::shared_ptr<ImageResource>& held = image;
         // The icon shares the image's pixels, which never change.
         return std::optional<menu::ItemIcon>{
             menu::ItemIcon{std::shared_ptr<const std::vector<std::uint8_t>>(held, &held->image().pixels),
@@ -222,9 +219,8 @@ private:
 
     // The window a command acts on: the one named, or the caller's own.
     static base::Result<std::string> window_at(const Invocation& call, const CommandArgs& args) {
-        auto label = args.optional_string("window");
-        if (!label) return base::Error{label.error()};
-        return label->value_or(call.caller.window_label);
+        auto label = ORVANE_TRY(args.optional_string("window"));
+        return label.value_or(call.caller.window_label);
     }
 
     // ---- answers ----
@@ -237,10 +233,9 @@ private:
     }
 
     base::Result<Json> added(std::string_view webview, const NodePtr& node) {
-        auto rid = m_resources.add(webview, node);
-        if (!rid) return base::Error{rid.error()};
-        node->rid = *rid;
-        return Json{{"rid", *rid}, {"id", node->id()}};
+        auto rid = ORVANE_TRY(m_resources.add(webview, node));
+        node->rid = rid;
+        return Json{{"rid", rid}, {"id", node->id()}};
     }
 
     std::string next_id() { return "menu-" + std::to_string(m_next_id++); }
@@ -279,13 +274,12 @@ private:
 
     base::Result<Json> create(const Invocation& call) {
         CommandArgs args(call.command, call.payload);
-        auto kind_text = args.string("kind");
-        if (!kind_text) return base::Error{kind_text.error()};
-        const auto kind = menu_kind_from_name(*kind_text);
+        auto kind_text = ORVANE_TRY(args.string("kind"));
+        const auto kind = menu_kind_from_name(kind_text);
         if (!kind) {
             return base::Error{bridge::invalid_args(
                 "kind", call.command,
-                "unknown menu kind " + in_quotes(*kind_text) +
+                "unknown menu kind " + in_quotes(kind_text) +
                     ", expected one of Menu, Submenu, MenuItem, CheckMenuItem, IconMenuItem, PredefinedMenuItem")};
         }
         // A key the kind does not take is refused rather than ignored, so a
@@ -306,67 +300,56 @@ private:
             {"item", {MenuKind::predefined_item}},
         };
         for (const Option& option : options) {
-            auto present = args.optional_value(option.key);
-            if (!present) return base::Error{present.error()};
-            if (*present && std::find(option.kinds.begin(), option.kinds.end(), *kind) == option.kinds.end()) {
+            auto present = ORVANE_TRY(args.optional_value(option.key));
+            if (present && std::find(option.kinds.begin(), option.kinds.end(), *kind) == option.kinds.end()) {
                 return base::Error{bridge::invalid_args(
-                    option.key, call.command, with_article(*kind_text) + " takes no " + std::string(option.key))};
+                    option.key, call.command, with_article(kind_text) + " takes no " + std::string(option.key))};
             }
         }
 
-        auto id = args.optional_string("id");
-        if (!id) return base::Error{id.error()};
-        if (*id && (*id)->empty())
+        auto id = ORVANE_TRY(args.optional_string("id"));
+        if (id && (id)->empty())
             return base::Error{bridge::invalid_args("id", call.command, "an identifier cannot be empty")};
-        auto text = args.optional_string("text");
-        if (!text) return base::Error{text.error()};
-        auto enabled = args.optional_boolean("enabled");
-        if (!enabled) return base::Error{enabled.error()};
-        auto checked = args.optional_boolean("checked");
-        if (!checked) return base::Error{checked.error()};
-        auto accelerator = args.optional_string("accelerator");
-        if (!accelerator) return base::Error{accelerator.error()};
+        auto text = ORVANE_TRY(args.optional_string("text"));
+        auto enabled = ORVANE_TRY(args.optional_boolean("enabled"));
+        auto checked = ORVANE_TRY(args.optional_boolean("checked"));
+        auto accelerator = ORVANE_TRY(args.optional_string("accelerator"));
         std::optional<menu::Shortcut> shortcut;
-        if (*accelerator) {
-            auto parsed = parse_accelerator(**accelerator);
+        if (accelerator) {
+            auto parsed = parse_accelerator(*accelerator);
             if (!parsed) return base::Error{bridge::invalid_args("accelerator", call.command, parsed.error())};
             shortcut = *parsed;
         }
-        auto icon_value = args.optional_value("icon");
-        if (!icon_value) return base::Error{icon_value.error()};
-        auto icon = icon_at(call, icon_value->value_or(Json()));
-        if (!icon) return base::Error{icon.error()};
-        auto items_value = args.optional_value("items");
-        if (!items_value) return base::Error{items_value.error()};
+        auto icon_value = ORVANE_TRY(args.optional_value("icon"));
+        auto icon = ORVANE_TRY(icon_at(call, icon_value.value_or(Json())));
+        auto items_value = ORVANE_TRY(args.optional_value("items"));
         std::vector<NodePtr> items;
-        if (*items_value) {
-            auto read = items_at(call, **items_value, nullptr);
-            if (!read) return base::Error{read.error()};
-            items = std::move(*read);
+        if (items_value) {
+            auto read = ORVANE_TRY(items_at(call, *items_value, nullptr));
+            items = std::move(read);
         }
         std::optional<menu::StandardItem> standard;
         if (*kind == MenuKind::predefined_item) {
-            auto item = args.string("item");
-            if (!item) return base::Error{item.error()};
-            standard = standard_item_from_name(*item);
+            auto item = ORVANE_TRY(args.string("item"));
+            standard = standard_item_from_name(item);
             if (!standard) {
                 return base::Error{
-                    bridge::invalid_args("item", call.command, "unknown predefined item " + in_quotes(*item))};
+                    bridge::invalid_args("item", call.command, "unknown predefined item " + in_quotes(item))};
             }
         }
 
-        auto node = std::make_shared<MenuNode>(*kind, id->value_or(next_id()));
-        node->enabled = enabled->value_or(true);
-        node->checked = checked->value_or(false);
+        auto node = std::make_shared<MenuNode>(*kind, id.value_or(next_id()));
+        node->enabled = enabled.value_or(true);
+        node->checked = checked.value_or(false);
         node->shortcut = shortcut;
-        node->icon = std::move(*icon);
+        node->icon = std::move(icon);
         if (standard) {
             menu::MenuItem made = menu::make_standard_item(*standard, m_source.app_name);
             if (const menu::StandardEntry* entry = made.standard()) node->standard = *entry;
             if (*standard == menu::StandardItem::about) node->standard.about = m_source.about;
             node->text = node->standard.title;
         }
-        if (*text) node->text = **text;
+        if (text) node->text = *text;
 
         auto answer = added(call.caller.webview_label, node);
         if (!answer) return answer;
@@ -381,26 +364,22 @@ private:
 
     base::Result<Json> add_items(const Invocation& call, Where where) {
         CommandArgs args(call.command, call.payload);
-        auto node = node_of_kind(call, args, k_menus);
-        if (!node) return base::Error{node.error()};
-        auto list = args.value("items");
-        if (!list) return base::Error{list.error()};
-        auto items = items_at(call, *list, node->get());
-        if (!items) return base::Error{items.error()};
-        std::vector<NodePtr>& held = (*node)->items;
+        auto node = ORVANE_TRY(node_of_kind(call, args, k_menus));
+        auto list = ORVANE_TRY(args.value("items"));
+        auto items = ORVANE_TRY(items_at(call, list, node.get()));
+        std::vector<NodePtr>& held = (node)->items;
         std::size_t position = where == Where::back ? held.size() : 0;
         if (where == Where::at) {
-            auto at = args.unsigned_integer("position");
-            if (!at) return base::Error{at.error()};
-            if (*at > held.size()) {
-                return base::Error{"position " + std::to_string(*at) + " is past the end of " + rid_text((*node)->rid) +
+            auto at = ORVANE_TRY(args.unsigned_integer("position"));
+            if (at > held.size()) {
+                return base::Error{"position " + std::to_string(at) + " is past the end of " + rid_text((node)->rid) +
                                    ", which holds " + std::to_string(held.size()) + " items"};
             }
-            position = static_cast<std::size_t>(*at);
+            position = static_cast<std::size_t>(at);
         }
-        for (const NodePtr& item : *items) item->parent = *node;
-        held.insert(held.begin() + static_cast<std::ptrdiff_t>(position), items->begin(), items->end());
-        redraw_holders_of(node->get());
+        for (const NodePtr& item : items) item->parent = node;
+        held.insert(held.begin() + static_cast<std::ptrdiff_t>(position), items.begin(), items.end());
+        redraw_holders_of(node.get());
         return Json();
     }
 
@@ -410,70 +389,60 @@ private:
 
     base::Result<Json> remove(const Invocation& call) {
         CommandArgs args(call.command, call.payload);
-        auto node = node_of_kind(call, args, k_menus);
-        if (!node) return base::Error{node.error()};
-        auto item = node_at(call, args, "item");
-        if (!item) return base::Error{item.error()};
-        std::vector<NodePtr>& held = (*node)->items;
-        auto found = std::find(held.begin(), held.end(), *item);
+        auto node = ORVANE_TRY(node_of_kind(call, args, k_menus));
+        auto item = ORVANE_TRY(node_at(call, args, "item"));
+        std::vector<NodePtr>& held = (node)->items;
+        auto found = std::find(held.begin(), held.end(), item);
         if (found == held.end()) {
-            return base::Error{rid_text((*item)->rid) + " is not an item of " + rid_text((*node)->rid)};
+            return base::Error{rid_text((item)->rid) + " is not an item of " + rid_text((node)->rid)};
         }
         held.erase(found);
-        (*item)->parent.reset();
-        redraw_holders_of(node->get());
+        (item)->parent.reset();
+        redraw_holders_of(node.get());
         return Json();
     }
 
     base::Result<Json> remove_at(const Invocation& call) {
         CommandArgs args(call.command, call.payload);
-        auto node = node_of_kind(call, args, k_menus);
-        if (!node) return base::Error{node.error()};
-        auto at = args.unsigned_integer("position");
-        if (!at) return base::Error{at.error()};
-        std::vector<NodePtr>& held = (*node)->items;
-        if (*at >= held.size()) {
-            return base::Error{"position " + std::to_string(*at) + " is out of range: " + rid_text((*node)->rid) +
+        auto node = ORVANE_TRY(node_of_kind(call, args, k_menus));
+        auto at = ORVANE_TRY(args.unsigned_integer("position"));
+        std::vector<NodePtr>& held = (node)->items;
+        if (at >= held.size()) {
+            return base::Error{"position " + std::to_string(at) + " is out of range: " + rid_text((node)->rid) +
                                " holds " + std::to_string(held.size()) + " items"};
         }
-        const NodePtr removed = held[static_cast<std::size_t>(*at)];
-        held.erase(held.begin() + static_cast<std::ptrdiff_t>(*at));
+        const NodePtr removed = held[static_cast<std::size_t>(at)];
+        held.erase(held.begin() + static_cast<std::ptrdiff_t>(at));
         removed->parent.reset();
-        redraw_holders_of(node->get());
+        redraw_holders_of(node.get());
         return describe(call.caller.webview_label, removed);
     }
 
     base::Result<Json> items(const Invocation& call) {
         CommandArgs args(call.command, call.payload);
-        auto node = node_of_kind(call, args, k_menus);
-        if (!node) return base::Error{node.error()};
+        auto node = ORVANE_TRY(node_of_kind(call, args, k_menus));
         Json list = Json::array();
-        for (const NodePtr& item : (*node)->items) list.push_back(describe(call.caller.webview_label, item));
+        for (const NodePtr& item : (node)->items) list.push_back(describe(call.caller.webview_label, item));
         return list;
     }
 
     base::Result<Json> get(const Invocation& call) {
         CommandArgs args(call.command, call.payload);
-        auto node = node_of_kind(call, args, k_menus);
-        if (!node) return base::Error{node.error()};
-        auto id = args.string("id");
-        if (!id) return base::Error{id.error()};
-        const NodePtr found = (*node)->find(*id);
+        auto node = ORVANE_TRY(node_of_kind(call, args, k_menus));
+        auto id = ORVANE_TRY(args.string("id"));
+        const NodePtr found = (node)->find(id);
         if (!found) return Json();
         return describe(call.caller.webview_label, found);
     }
 
     base::Result<Json> popup(const Invocation& call) {
         CommandArgs args(call.command, call.payload);
-        auto node = node_of_kind(call, args, k_menus);
-        if (!node) return base::Error{node.error()};
-        auto window = window_at(call, args);
-        if (!window) return base::Error{window.error()};
-        auto at_value = args.optional_value("at");
-        if (!at_value) return base::Error{at_value.error()};
+        auto node = ORVANE_TRY(node_of_kind(call, args, k_menus));
+        auto window = ORVANE_TRY(window_at(call, args));
+        auto at_value = ORVANE_TRY(args.optional_value("at"));
         std::optional<MenuPoint> at;
-        if (*at_value) {
-            const Json& point = **at_value;
+        if (at_value) {
+            const Json& point = *at_value;
             auto refuse = [&](const Json& v) {
                 return base::Error{bridge::invalid_args(
                     "at", call.command, bridge::type_mismatch_reason(v, "a map {\"x\": number, \"y\": number}"))};
@@ -487,8 +456,7 @@ private:
                 return base::Error{bridge::invalid_args("at", call.command, popup_point_out_of_range())};
             }
         }
-        auto shown = m_menus.popup_menu(*window, to_submenu(**node, chosen_for(call.caller.webview_label)), at);
-        if (!shown) return base::Error{shown.error()};
+        ORVANE_TRY(m_menus.popup_menu(window, to_submenu(*node, chosen_for(call.caller.webview_label)), at));
         return Json();
     }
 
@@ -509,120 +477,100 @@ private:
 
     base::Result<Json> set_as_app_menu(const Invocation& call) {
         CommandArgs args(call.command, call.payload);
-        auto node = node_of_kind(call, args, {MenuKind::menu});
-        if (!node) return base::Error{node.error()};
-        auto set = m_menus.set_menu_bar("", to_menu_bar(**node, chosen_for(call.caller.webview_label)));
-        if (!set) return base::Error{set.error()};
-        m_app_menu = Installed{*node, call.caller.webview_label};
+        auto node = ORVANE_TRY(node_of_kind(call, args, {MenuKind::menu}));
+        ORVANE_TRY(m_menus.set_menu_bar("", to_menu_bar(*node, chosen_for(call.caller.webview_label))));
+        m_app_menu = Installed{node, call.caller.webview_label};
         return Json();
     }
 
     base::Result<Json> set_as_window_menu(const Invocation& call) {
         CommandArgs args(call.command, call.payload);
-        auto node = node_of_kind(call, args, {MenuKind::menu});
-        if (!node) return base::Error{node.error()};
-        auto window = window_at(call, args);
-        if (!window) return base::Error{window.error()};
-        auto set = m_menus.set_menu_bar(*window, to_menu_bar(**node, chosen_for(call.caller.webview_label)));
-        if (!set) return base::Error{set.error()};
-        m_window_menus.insert_or_assign(*window, Installed{*node, call.caller.webview_label});
+        auto node = ORVANE_TRY(node_of_kind(call, args, {MenuKind::menu}));
+        auto window = ORVANE_TRY(window_at(call, args));
+        ORVANE_TRY(m_menus.set_menu_bar(window, to_menu_bar(*node, chosen_for(call.caller.webview_label))));
+        m_window_menus.insert_or_assign(window, Installed{node, call.caller.webview_label});
         return Json();
     }
 
     base::Result<Json> text(const Invocation& call) {
         CommandArgs args(call.command, call.payload);
-        auto node = node_with_text(call, args);
-        if (!node) return base::Error{node.error()};
-        return Json((*node)->text);
+        auto node = ORVANE_TRY(node_with_text(call, args));
+        return Json((node)->text);
     }
 
     base::Result<Json> set_text(const Invocation& call) {
         CommandArgs args(call.command, call.payload);
-        auto node = node_with_text(call, args);
-        if (!node) return base::Error{node.error()};
-        auto text = args.string("text");
-        if (!text) return base::Error{text.error()};
-        (*node)->text = std::move(*text);
-        redraw_holders_of(node->get());
+        auto node = ORVANE_TRY(node_with_text(call, args));
+        auto text = ORVANE_TRY(args.string("text"));
+        (node)->text = std::move(text);
+        redraw_holders_of(node.get());
         return Json();
     }
 
     base::Result<Json> is_enabled(const Invocation& call) {
         CommandArgs args(call.command, call.payload);
-        auto node = node_with_state(call, args);
-        if (!node) return base::Error{node.error()};
-        return Json((*node)->enabled);
+        auto node = ORVANE_TRY(node_with_state(call, args));
+        return Json((node)->enabled);
     }
 
     base::Result<Json> set_enabled(const Invocation& call) {
         CommandArgs args(call.command, call.payload);
-        auto node = node_with_state(call, args);
-        if (!node) return base::Error{node.error()};
-        auto enabled = args.boolean("enabled");
-        if (!enabled) return base::Error{enabled.error()};
-        (*node)->enabled = *enabled;
-        redraw_holders_of(node->get());
+        auto node = ORVANE_TRY(node_with_state(call, args));
+        auto enabled = ORVANE_TRY(args.boolean("enabled"));
+        (node)->enabled = enabled;
+        redraw_holders_of(node.get());
         return Json();
     }
 
     base::Result<Json> set_accelerator(const Invocation& call) {
         CommandArgs args(call.command, call.payload);
-        auto node = node_of_kind(call, args, k_custom_items);
-        if (!node) return base::Error{node.error()};
+        auto node = ORVANE_TRY(node_of_kind(call, args, k_custom_items));
         // Present and null takes the accelerator away; absent is a slip.
-        auto value = args.value("accelerator");
-        if (!value) return base::Error{value.error()};
+        auto value = ORVANE_TRY(args.value("accelerator"));
         std::optional<menu::Shortcut> shortcut;
-        if (!value->is_null()) {
-            if (!value->is_string()) {
+        if (!value.is_null()) {
+            if (!value.is_string()) {
                 return base::Error{bridge::invalid_args("accelerator", call.command,
-                                                        bridge::type_mismatch_reason(*value, "a string or null"))};
+                                                        bridge::type_mismatch_reason(value, "a string or null"))};
             }
-            auto parsed = parse_accelerator(value->get<std::string>());
+            auto parsed = parse_accelerator(value.get<std::string>());
             if (!parsed) return base::Error{bridge::invalid_args("accelerator", call.command, parsed.error())};
             shortcut = *parsed;
         }
-        (*node)->shortcut = shortcut;
-        redraw_holders_of(node->get());
+        (node)->shortcut = shortcut;
+        redraw_holders_of(node.get());
         return Json();
     }
 
     base::Result<Json> is_checked(const Invocation& call) {
         CommandArgs args(call.command, call.payload);
-        auto node = node_of_kind(call, args, {MenuKind::check_item});
-        if (!node) return base::Error{node.error()};
-        return Json((*node)->checked);
+        auto node = ORVANE_TRY(node_of_kind(call, args, {MenuKind::check_item}));
+        return Json((node)->checked);
     }
 
     base::Result<Json> set_checked(const Invocation& call) {
         CommandArgs args(call.command, call.payload);
-        auto node = node_of_kind(call, args, {MenuKind::check_item});
-        if (!node) return base::Error{node.error()};
-        auto checked = args.boolean("checked");
-        if (!checked) return base::Error{checked.error()};
-        (*node)->checked = *checked;
-        redraw_holders_of(node->get());
+        auto node = ORVANE_TRY(node_of_kind(call, args, {MenuKind::check_item}));
+        auto checked = ORVANE_TRY(args.boolean("checked"));
+        (node)->checked = checked;
+        redraw_holders_of(node.get());
         return Json();
     }
 
     base::Result<Json> set_icon(const Invocation& call) {
         CommandArgs args(call.command, call.payload);
-        auto node = node_of_kind(call, args, {MenuKind::icon_item});
-        if (!node) return base::Error{node.error()};
-        auto value = args.value("icon");
-        if (!value) return base::Error{value.error()};
-        auto icon = icon_at(call, *value);
-        if (!icon) return base::Error{icon.error()};
-        (*node)->icon = std::move(*icon);
-        redraw_holders_of(node->get());
+        auto node = ORVANE_TRY(node_of_kind(call, args, {MenuKind::icon_item}));
+        auto value = ORVANE_TRY(args.value("icon"));
+        auto icon = ORVANE_TRY(icon_at(call, value));
+        (node)->icon = std::move(icon);
+        redraw_holders_of(node.get());
         return Json();
     }
 
     base::Result<Json> set_system_menu(const Invocation& call, SystemMenu role) {
         CommandArgs args(call.command, call.payload);
-        auto node = node_of_kind(call, args, {MenuKind::submenu});
-        if (!node) return base::Error{node.error()};
-        if (!m_menus.set_system_menu(role, to_submenu(**node, chosen_for(call.caller.webview_label)))) {
+        auto node = ORVANE_TRY(node_of_kind(call, args, {MenuKind::submenu}));
+        if (!m_menus.set_system_menu(role, to_submenu(*node, chosen_for(call.caller.webview_label)))) {
             return base::Error{std::string(call.command) + " is only available on macOS"};
         }
         return Json();

@@ -24,38 +24,37 @@ std::string kind_names() {
 }
 
 base::Result<const DirectoryKind*> read_kind(const CommandArgs& args) {
-    auto value = args.value("directory");
-    if (!value) return base::Error{value.error()};
+    auto value = ORVANE_TRY(args.value("directory"));
     auto refuse = [&](const std::string& reason) {
         return base::Error{bridge::invalid_args("directory", args.command(), reason)};
     };
-    if (value->is_number_integer()) {
+    if (value.is_number_integer()) {
         // Non-negative numbers may be held as signed or unsigned JSON integers.
-        const bool negative = !value->is_number_unsigned() && value->get<std::int64_t>() < 0;
+        const bool negative = !value.is_number_unsigned() && value.get<std::int64_t>() < 0;
         for (const DirectoryKind& kind : k_directory_kinds) {
-            if (!negative && value->get<std::uint64_t>() == kind.number) return &kind;
+            if (!negative && value.get<std::uint64_t>() == kind.number) return &kind;
         }
-        return refuse("unknown directory number " + value->dump() + ", expected 1 to " +
+        return refuse("unknown directory number " + value.dump() + ", expected 1 to " +
                       std::to_string(k_directory_kinds.size()));
     }
-    if (value->is_string()) {
-        const auto& name = value->get_ref<const std::string&>();
+    if (value.is_string()) {
+        const auto& name = value.get_ref<const std::string&>();
         for (const DirectoryKind& kind : k_directory_kinds) {
             if (kind.name == name) return &kind;
         }
         return refuse("unknown directory `" + name + "`, expected one of " + kind_names());
     }
-    return refuse(bridge::type_mismatch_reason(*value, "a directory name or number"));
+    return refuse(bridge::type_mismatch_reason(value, "a directory name or number"));
 }
 
 base::Result<std::vector<std::string>> read_strings(const CommandArgs& args, std::string_view key) {
-    auto value = args.value(key);
-    if (!value) return base::Error{value.error()};
-    if (!value->is_array()) {
-        return base::Error{bridge::invalid_args(key, args.command(), bridge::type_mismatch_reason(*value, "a sequence"))};
+    auto value = ORVANE_TRY(args.value(key));
+    if (!value.is_array()) {
+        return base::Error{
+            bridge::invalid_args(key, args.command(), bridge::type_mismatch_reason(value, "a sequence"))};
     }
     std::vector<std::string> strings;
-    for (const Json& item : *value) {
+    for (const Json& item : value) {
         if (!item.is_string()) {
             return base::Error{bridge::invalid_args(key, args.command(), bridge::type_mismatch_reason(item, "a string"))};
         }
@@ -68,9 +67,8 @@ base::Result<std::vector<std::string>> read_strings(const CommandArgs& args, std
 template <typename Compute>
 TableFamily::Handler on_path(Compute compute) {
     return answer_with([compute = std::move(compute)](const bridge::Invocation& call) -> base::Result<Json> {
-        auto path = CommandArgs(call.command, call.payload).string("path");
-        if (!path) return base::Error{path.error()};
-        return Json(compute(*path));
+        auto path = ORVANE_TRY(CommandArgs(call.command, call.payload).string("path"));
+        return Json(compute(path));
     });
 }
 
@@ -100,23 +98,18 @@ std::unique_ptr<bridge::CommandFamily> make_path_family(PathSources sources) {
     TableFamily::Commands commands;
     commands["resolve_directory"] = answer_with([shared](const bridge::Invocation& call) -> base::Result<Json> {
         CommandArgs args(call.command, call.payload);
-        auto kind = read_kind(args);
-        if (!kind) return base::Error{kind.error()};
-        auto path = args.optional_string("path");
-        if (!path) return base::Error{path.error()};
-        auto resolved = resolve_directory(**kind, path->value_or(""), *shared);
-        if (!resolved) return base::Error{resolved.error()};
-        return Json(std::move(*resolved));
+        auto kind = ORVANE_TRY(read_kind(args));
+        auto path = ORVANE_TRY(args.optional_string("path"));
+        auto resolved = ORVANE_TRY(resolve_directory(*kind, path.value_or(""), *shared));
+        return Json(std::move(resolved));
     });
     commands["resolve"] = answer_with([shared](const bridge::Invocation& call) -> base::Result<Json> {
-        auto paths = read_strings(CommandArgs(call.command, call.payload), "paths");
-        if (!paths) return base::Error{paths.error()};
-        return Json(posix_path::resolve(*paths, shared->current_directory()));
+        auto paths = ORVANE_TRY(read_strings(CommandArgs(call.command, call.payload), "paths"));
+        return Json(posix_path::resolve(paths, shared->current_directory()));
     });
     commands["join"] = answer_with([](const bridge::Invocation& call) -> base::Result<Json> {
-        auto paths = read_strings(CommandArgs(call.command, call.payload), "paths");
-        if (!paths) return base::Error{paths.error()};
-        return Json(posix_path::join(*paths));
+        auto paths = ORVANE_TRY(read_strings(CommandArgs(call.command, call.payload), "paths"));
+        return Json(posix_path::join(paths));
     });
     commands["normalize"] = on_path([](const std::string& path) { return posix_path::normalize(path); });
     commands["dirname"] = on_path([](const std::string& path) { return posix_path::dirname(path); });
@@ -124,11 +117,9 @@ std::unique_ptr<bridge::CommandFamily> make_path_family(PathSources sources) {
     commands["is_absolute"] = on_path([](const std::string& path) { return posix_path::is_absolute(path); });
     commands["basename"] = answer_with([](const bridge::Invocation& call) -> base::Result<Json> {
         CommandArgs args(call.command, call.payload);
-        auto path = args.string("path");
-        if (!path) return base::Error{path.error()};
-        auto ext = args.optional_string("ext");
-        if (!ext) return base::Error{ext.error()};
-        return Json(posix_path::basename(*path, ext->value_or("")));
+        auto path = ORVANE_TRY(args.string("path"));
+        auto ext = ORVANE_TRY(args.optional_string("ext"));
+        return Json(posix_path::basename(path, ext.value_or("")));
     });
     // The page-side helpers read the separator and delimiter from this script.
     return std::make_unique<TableFamily>("path", std::vector<std::string_view>{scripts::path_constants},

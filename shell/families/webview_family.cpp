@@ -10,9 +10,8 @@ namespace {
 
 base::Result<WebViewSnapshot> target_webview(const WindowSystem& windows, const bridge::Invocation& call) {
     bridge::CommandArgs args(call.command, call.payload);
-    auto named = args.optional_string("label");
-    if (!named) return base::Error{named.error()};
-    const std::string& label = named->has_value() ? **named : call.caller.webview_label;
+    auto named = ORVANE_TRY(args.optional_string("label"));
+    const std::string& label = named.has_value() ? *named : call.caller.webview_label;
     for (WebViewSnapshot& webview : windows.webviews()) {
         if (webview.label == label) return std::move(webview);
     }
@@ -31,14 +30,12 @@ std::unique_ptr<bridge::CommandFamily> make_webview_family(WindowSystem& windows
         return list;
     });
     commands["webview_position"] = answer_with([&windows](const bridge::Invocation& call) -> base::Result<bridge::Json> {
-        auto webview = target_webview(windows, call);
-        if (!webview) return base::Error{webview.error()};
-        return position_json(webview->position);
+        auto webview = ORVANE_TRY(target_webview(windows, call));
+        return position_json(webview.position);
     });
     commands["webview_size"] = answer_with([&windows](const bridge::Invocation& call) -> base::Result<bridge::Json> {
-        auto webview = target_webview(windows, call);
-        if (!webview) return base::Error{webview.error()};
-        return size_json(webview->size);
+        auto webview = ORVANE_TRY(target_webview(windows, call));
+        return size_json(webview.size);
     });
     commands["internal_toggle_devtools"] = answer_with([](const bridge::Invocation&) -> base::Result<bridge::Json> {
         return base::Error{std::string(k_no_devtools)};

@@ -18,21 +18,19 @@ namespace {
 // The window the call is about: the caller's own, or the one it names.
 base::Result<WindowSnapshot> target_window(const WindowSystem& windows, const bridge::Invocation& call) {
     bridge::CommandArgs args(call.command, call.payload);
-    auto named = args.optional_string("label");
-    if (!named) return base::Error{named.error()};
-    const std::string& label = named->has_value() ? **named : call.caller.window_label;
+    auto named = ORVANE_TRY(args.optional_string("label"));
+    const std::string& label = named.has_value() ? *named : call.caller.window_label;
     auto window = windows.window(label);
     if (!window) return base::Error{"window `" + label + "` not found"};
     return std::move(*window);
 }
 
 base::Result<std::int32_t> read_coordinate(const bridge::CommandArgs& args, std::string_view key) {
-    auto value = args.number(key);
-    if (!value) return base::Error{value.error()};
-    const double floored = std::floor(*value);
+    auto value = ORVANE_TRY(args.number(key));
+    const double floored = std::floor(value);
     if (!std::isfinite(floored) || floored < std::numeric_limits<std::int32_t>::min() ||
         floored > std::numeric_limits<std::int32_t>::max()) {
-        return base::Error{bridge::invalid_args(key, args.command(), "invalid value: `" + bridge::Json(*value).dump() +
+        return base::Error{bridge::invalid_args(key, args.command(), "invalid value: `" + bridge::Json(value).dump() +
                                                                          "`, expected a 32-bit pixel coordinate")};
     }
     return static_cast<std::int32_t>(floored);
@@ -83,9 +81,8 @@ std::unique_ptr<bridge::CommandFamily> make_window_family(WindowSystem& windows)
     for (auto& [name, query] : window_queries()) {
         commands[name] = answer_with([&windows, query = std::move(query)](
                                          const bridge::Invocation& call) -> base::Result<bridge::Json> {
-            auto window = target_window(windows, call);
-            if (!window) return base::Error{window.error()};
-            return query(*window);
+            auto window = ORVANE_TRY(target_window(windows, call));
+            return query(window);
         });
     }
     commands["get_all_windows"] = answer_with([&windows](const bridge::Invocation&) -> base::Result<bridge::Json> {
@@ -104,11 +101,9 @@ std::unique_ptr<bridge::CommandFamily> make_window_family(WindowSystem& windows)
     });
     commands["monitor_from_point"] = answer_with([&windows](const bridge::Invocation& call) -> base::Result<bridge::Json> {
         bridge::CommandArgs args(call.command, call.payload);
-        auto x = read_coordinate(args, "x");
-        if (!x) return base::Error{x.error()};
-        auto y = read_coordinate(args, "y");
-        if (!y) return base::Error{y.error()};
-        return optional_monitor(monitor_at(windows.monitors(), PhysicalPosition{*x, *y}));
+        auto x = ORVANE_TRY(read_coordinate(args, "x"));
+        auto y = ORVANE_TRY(read_coordinate(args, "y"));
+        return optional_monitor(monitor_at(windows.monitors(), PhysicalPosition{x, y}));
     });
     commands["cursor_position"] = answer_with([&windows](const bridge::Invocation&) -> base::Result<bridge::Json> {
         auto position = windows.cursor_position();
@@ -117,10 +112,9 @@ std::unique_ptr<bridge::CommandFamily> make_window_family(WindowSystem& windows)
     });
     commands["internal_toggle_maximize"] = answer_with(
         [&windows](const bridge::Invocation& call) -> base::Result<bridge::Json> {
-            auto window = target_window(windows, call);
-            if (!window) return base::Error{window.error()};
+            auto window = ORVANE_TRY(target_window(windows, call));
             // A window that cannot be maximised ignores the toggle, as its title bar would.
-            if (may_toggle_maximize(window->flags)) windows.toggle_maximize(window->label);
+            if (may_toggle_maximize(window.flags)) windows.toggle_maximize(window.label);
             return bridge::Json();
         });
     // A command whose answer the display server keeps from its clients is refused, saying so.

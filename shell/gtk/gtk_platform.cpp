@@ -57,11 +57,11 @@ public:
         const std::string first_url = plan.webview.first_url;
         const std::string webview_label = plan.webview.label;
         auto on_page_changed = std::move(plan.webview.on_page_changed);
-        auto web_view = create_web_view(shared_web_context(m_options), plan.config, std::move(plan.webview));
-        if (!web_view) return base::Error{web_view.error()};
+        auto web_view =
+            ORVANE_TRY(create_web_view(shared_web_context(m_options), plan.config, std::move(plan.webview)));
 
         // The menu bar sits above the web view; together they fill the window.
-        GtkWidget* content = create_window_content(*web_view);
+        GtkWidget* content = create_window_content(web_view);
         auto window = create_gtk_window(plan.config, plan.icon, parent, content);
         if (!window) {
             gtk_widget_destroy(content);
@@ -69,9 +69,9 @@ public:
         }
         gtk_application_add_window(m_app, *window);
         m_menus.attach(*window);
-        watch_window(*window, *web_view, webview_label, std::move(plan.on_window_event), std::move(on_page_changed));
+        watch_window(*window, web_view, webview_label, std::move(plan.on_window_event), std::move(on_page_changed));
         name_window_after_application(*window, m_options.application_id);
-        webkit_web_view_load_uri(*web_view, first_url.c_str());
+        webkit_web_view_load_uri(web_view, first_url.c_str());
         if (plan.config.visible) gtk_widget_show_all(GTK_WIDGET(*window));
         return {};
     }
