@@ -69,7 +69,7 @@ base::Result<ResolvedContent> resolve_content(const ContentTable& table, std::st
         resolved.content_type = content_type_for(resolved.bytes, path);
         return resolved;
     }
-    return base::make_error("asset not found: " + path);
+    return base::Error{"asset not found: " + path};
 }
 
 }  // namespace content

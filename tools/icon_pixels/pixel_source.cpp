@@ -51,11 +51,11 @@ bool is_valid_symbol(std::string_view symbol) {
 base::Result<std::string> pixel_source(std::string_view symbol, const RgbaImage& image,
                                        std::string_view origin) {
     if (!is_valid_symbol(symbol)) {
-        return base::make_error("not a C++ name: " + std::string(symbol));
+        return base::Error{"not a C++ name: " + std::string(symbol)};
     }
     const std::size_t expected = std::size_t{image.width} * image.height * 4;
     if (image.pixels.size() != expected || expected == 0) {
-        return base::make_error("pixel buffer does not match its size");
+        return base::Error{"pixel buffer does not match its size"};
     }
 
     std::vector<std::string_view> parts = split_qualified(symbol);

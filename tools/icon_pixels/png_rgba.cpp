@@ -68,23 +68,23 @@ bool read_rgba(png_structp png, png_infop info, std::FILE* file, RgbaImage& imag
 base::Result<RgbaImage> decode_png_rgba(const std::string& path) {
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file) {
-        return base::make_error(path + ": cannot be opened");
+        return base::Error{path + ": cannot be opened"};
     }
     png_byte signature[8] = {};
     if (std::fread(signature, 1, sizeof signature, file.get()) != sizeof signature ||
         png_sig_cmp(signature, 0, sizeof signature) != 0) {
-        return base::make_error(path + ": not a PNG file");
+        return base::Error{path + ": not a PNG file"};
     }
 
     ReadState state;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, on_error, on_warning);
     if (png == nullptr) {
-        return base::make_error(path + ": libpng could not start");
+        return base::Error{path + ": libpng could not start"};
     }
     png_infop info = png_create_info_struct(png);
     if (info == nullptr) {
         png_destroy_read_struct(&png, nullptr, nullptr);
-        return base::make_error(path + ": libpng could not start");
+        return base::Error{path + ": libpng could not start"};
     }
 
     RgbaImage image;
@@ -92,7 +92,7 @@ base::Result<RgbaImage> decode_png_rgba(const std::string& path) {
     const bool ok = read_rgba(png, info, file.get(), image, rows);
     png_destroy_read_struct(&png, &info, nullptr);
     if (!ok) {
-        return base::make_error(path + ": unreadable PNG: " + state.error);
+        return base::Error{path + ": unreadable PNG: " + state.error};
     }
     return image;
 }
