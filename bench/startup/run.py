@@ -43,6 +43,8 @@ from pathlib import Path
 # Leave no bytecode cache in the source tree.
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(Path(__file__).resolve().parent))
+# The Xlib declarations are the tests' own (tests/support).
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tests" / "support"))
 import processes  # noqa: E402
 import x11  # noqa: E402
 

@@ -7,74 +7,14 @@ Xlib directly instead of starting xdotool or import for each look keeps the
 observer's own cost (and its noise) out of the times it measures.
 """
 import ctypes
-import ctypes.util
 import select
 import time
 
-MAP_NOTIFY = 19
-CLIENT_MESSAGE = 33
-SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
-Z_PIXMAP = 2
-ALL_PLANES = 0xFFFFFFFFFFFFFFFF
+import xlib
+from xlib import ALL_PLANES, ANY_PROPERTY_TYPE, MAP_NOTIFY, SUBSTRUCTURE_NOTIFY_MASK, Z_PIXMAP
+
 DAMAGE_REPORT_NON_EMPTY = 3
 DAMAGE_NOTIFY = 0
-ANY_PROPERTY_TYPE = 0
-
-
-class _XEvent(ctypes.Union):
-    _fields_ = [("type", ctypes.c_int), ("pad", ctypes.c_long * 24)]
-
-
-class _XAnyEvent(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong)]
-
-
-class _XMapEvent(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("event", ctypes.c_ulong), ("window", ctypes.c_ulong),
-                ("override_redirect", ctypes.c_int)]
-
-
-class _XClientMessageEvent(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
-                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
-
-
-class _XImage(ctypes.Structure):
-    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
-                ("format", ctypes.c_int), ("data", ctypes.POINTER(ctypes.c_ubyte)), ("byte_order", ctypes.c_int),
-                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
-                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int),
-                ("red_mask", ctypes.c_ulong), ("green_mask", ctypes.c_ulong), ("blue_mask", ctypes.c_ulong),
-                ("obdata", ctypes.c_void_p),
-                ("create_image", ctypes.c_void_p),
-                ("destroy_image", ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p)),
-                ("get_pixel", ctypes.c_void_p), ("put_pixel", ctypes.c_void_p),
-                ("sub_image", ctypes.c_void_p), ("add_pixel", ctypes.c_void_p)]
-
-
-class _XWindowAttributes(ctypes.Structure):
-    _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
-                ("border_width", ctypes.c_int), ("depth", ctypes.c_int), ("visual", ctypes.c_void_p),
-                ("root", ctypes.c_ulong), ("class_", ctypes.c_int), ("bit_gravity", ctypes.c_int),
-                ("win_gravity", ctypes.c_int), ("backing_store", ctypes.c_int),
-                ("backing_planes", ctypes.c_ulong), ("backing_pixel", ctypes.c_ulong),
-                ("save_under", ctypes.c_int), ("colormap", ctypes.c_ulong), ("map_installed", ctypes.c_int),
-                ("map_state", ctypes.c_int), ("all_event_masks", ctypes.c_long),
-                ("your_event_mask", ctypes.c_long), ("do_not_propagate_mask", ctypes.c_long),
-                ("override_redirect", ctypes.c_int), ("screen", ctypes.c_void_p)]
-
-
-_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
-
-
-def _load(name):
-    path = ctypes.util.find_library(name)
-    if path is None:
-        raise SystemExit(f"lib{name} is missing (Debian: libx11-6, libxdamage1)")
-    return ctypes.CDLL(path)
 
 
 class Image:
@@ -99,43 +39,9 @@ class Image:
 
 class Display:
     def __init__(self, name):
-        self._x = _load("X11")
-        self._damage = _load("Xdamage")
-        x = self._x
-        x.XOpenDisplay.restype = ctypes.c_void_p
-        x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        x.XDefaultRootWindow.restype = ctypes.c_ulong
-        x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-        x.XConnectionNumber.argtypes = [ctypes.c_void_p]
-        x.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
-        x.XPending.argtypes = [ctypes.c_void_p]
-        x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(_XEvent)]
-        x.XFlush.argtypes = [ctypes.c_void_p]
-        x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-        x.XInternAtom.restype = ctypes.c_ulong
-        x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-        x.XGetWindowProperty.argtypes = [
-            ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long, ctypes.c_long, ctypes.c_int,
-            ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_int),
-            ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_ulong),
-            ctypes.POINTER(ctypes.POINTER(ctypes.c_ubyte))]
-        x.XFree.argtypes = [ctypes.c_void_p]
-        x.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(_XWindowAttributes)]
-        x.XGetImage.restype = ctypes.POINTER(_XImage)
-        x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
-                                ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-        x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                                 ctypes.POINTER(_XEvent)]
-        x.XCloseDisplay.argtypes = [ctypes.c_void_p]
-        x.XSetErrorHandler.restype = ctypes.c_void_p
-        x.XSetErrorHandler.argtypes = [_ERROR_HANDLER]
-        d = self._damage
-        d.XDamageQueryExtension.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int),
-                                            ctypes.POINTER(ctypes.c_int)]
-        d.XDamageCreate.restype = ctypes.c_ulong
-        d.XDamageCreate.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int]
-        d.XDamageDestroy.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-        d.XDamageSubtract.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong]
+        self._x = xlib.library()
+        self._damage = xlib.damage_library()
+        x, d = self._x, self._damage
 
         # A window can vanish between an event and a request about it; Xlib's
         # default handler would end this process on the error.
@@ -144,7 +50,7 @@ class Display:
         def on_error(_display, _event):
             self.errors += 1
             return 0
-        self._on_error = _ERROR_HANDLER(on_error)
+        self._on_error = xlib.ERROR_HANDLER(on_error)
         x.XSetErrorHandler(self._on_error)
 
         self._dpy = x.XOpenDisplay(name.encode())
@@ -173,7 +79,7 @@ class Display:
 
     def _next_event(self, deadline):
         """The next event, or None at the deadline."""
-        event = _XEvent()
+        event = xlib.XEvent()
         while not self._x.XPending(self._dpy):
             remaining = deadline - time.monotonic()
             if remaining <= 0:
@@ -214,7 +120,7 @@ class Display:
         return raw.decode("utf-8", "replace") if raw else None
 
     def window_size(self, window):
-        attributes = _XWindowAttributes()
+        attributes = xlib.XWindowAttributes()
         if not self._x.XGetWindowAttributes(self._dpy, window, ctypes.byref(attributes)):
             return None
         return attributes.width, attributes.height
@@ -226,7 +132,7 @@ class Display:
             if event is None:
                 return None
             if event.type == MAP_NOTIFY:
-                window = ctypes.cast(ctypes.byref(event), ctypes.POINTER(_XMapEvent)).contents.window
+                window = event.xmap.window
                 if accept(window):
                     return window
 
@@ -273,12 +179,6 @@ class Display:
 
     def request_close(self, window):
         """WM_DELETE_WINDOW, as a window manager's close button sends it."""
-        event = _XEvent()
-        message = ctypes.cast(ctypes.byref(event), ctypes.POINTER(_XClientMessageEvent)).contents
-        message.type = CLIENT_MESSAGE
-        message.window = window
-        message.message_type = self.atom("WM_PROTOCOLS")
-        message.format = 32
-        message.data[0] = self.atom("WM_DELETE_WINDOW")
+        event = xlib.client_message(window, self.atom("WM_PROTOCOLS"), self.atom("WM_DELETE_WINDOW"))
         self._x.XSendEvent(self._dpy, window, 0, 0, ctypes.byref(event))
         self._x.XFlush(self._dpy)

@@ -11,9 +11,10 @@ import sys
 import tempfile
 from pathlib import Path
 
-from desktop import close_window, wait_for
 from screen import hex_colour, near, screenshot
 from standin import StandIn, ensure_sdk, start_app
+from waiting import wait_for
+from x_windows import close_window
 
 # The stand-in answers the configuration request this late, so that the spinner can be seen.
 ANSWER_DELAY_MS = 3000

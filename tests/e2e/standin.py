@@ -14,7 +14,8 @@ import tempfile
 import time
 from pathlib import Path
 
-from desktop import App, wait_for
+from launcher import App
+from waiting import wait_for
 
 HERE = Path(__file__).resolve().parent
 STANDIN = HERE / "standin"

@@ -3,8 +3,8 @@ to the dashboard, instead of showing a spinner from the page cache for ever."""
 import os
 import unittest
 
-from desktop import find_windows
 from standin import DASHBOARD, Scenario, ensure_sdk
+from x_windows import find_windows
 
 BINARY = os.environ["ORVANE_DESKTOP"]
 ADDRESS = DASHBOARD + "?back=once"

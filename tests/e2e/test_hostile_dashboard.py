@@ -6,8 +6,8 @@ import threading
 import unittest
 from pathlib import Path
 
-from desktop import close_window
 from standin import DASHBOARD, Scenario, ensure_sdk
+from x_windows import close_window
 
 BINARY = os.environ["ORVANE_DESKTOP"]
 FLOOD_MIB = 300

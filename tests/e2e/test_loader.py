@@ -6,19 +6,16 @@ import time
 import unittest
 from urllib.parse import parse_qs, urlencode, urlsplit
 
-from desktop import find_windows, wait_for
 from loader_page import PLACEHOLDERS
-from screen import bounds, hex_colour, near, screenshot
+from loader_view import BACKGROUND, VIOLET, LoaderView
+from screen import hex_colour, near, screenshot
 from standin import DASHBOARD, Scenario, ensure_sdk
+from waiting import wait_for
+from x_windows import find_windows
 
 BINARY = os.environ["ORVANE_DESKTOP"]
 SETTINGS = {name: os.environ.get(name, value) for name, value in PLACEHOLDERS.items()}
 
-BACKGROUND = hex_colour("#06070d")
-VIOLET = hex_colour("#a78bfa")
-# The ring's faint part: rgba(167,139,250,0.2) over the background.
-FAINT_VIOLET = tuple(round(0.2 * v + 0.8 * b) for v, b in zip(VIOLET, BACKGROUND))
-GREY = hex_colour("#94a3b8")
 DASHBOARD_BACKGROUND = hex_colour("#0b6e4f")
 DASHBOARD_LINK = hex_colour("#ffd23f")
 DATA_PAGE = hex_colour("#ff00ff")
@@ -31,32 +28,8 @@ MODULES = ["/firebasejs/11.8.1/firebase-app.js", "/firebasejs/11.8.1/firebase-re
 FAILED_LINE_MIN_RATIO = 2.85
 
 
-def is_red(r, g, b):
-    # #f87171 and its brightest anti-aliased pixels on the near-black page.
-    return r > 180 and g < 150 and b < 150 and r - g > 70
-
-
 def setUpModule():
     ensure_sdk()
-
-
-class LoaderView:
-    """The loader page's parts as found around the window's centre."""
-
-    def __init__(self, shot):
-        self.shot = shot
-        cx, cy = shot.width // 2, shot.height // 2
-        self.centre = (cx, cy)
-        self.box = (cx - 320, cy - 160, cx + 320, cy + 160)
-        solid, faint = near(VIOLET, 40), near(FAINT_VIOLET, 6)
-        # Blue well above green tells the faint ring from the grey text's anti-aliased edges.
-        self.ring = bounds(shot.points(lambda r, g, b: solid(r, g, b) or (faint(r, g, b) and b - g >= 20), self.box))
-        self.text = bounds(shot.points(near(GREY, 30), self.box))
-        self.error = bounds(shot.points(is_red, self.box))
-
-    def ring_pixels(self):
-        cx, cy = self.centre
-        return self.shot.crop_bytes((cx - 30, cy - 80, cx + 30, cy))
 
 
 class LoaderTest(unittest.TestCase):

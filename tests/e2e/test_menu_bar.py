@@ -9,8 +9,9 @@ import time
 import unittest
 from pathlib import Path
 
-from desktop import App, wait_for
+from launcher import App
 from screen import screenshot
+from waiting import wait_for
 
 BINARY = os.environ["ORVANE_DESKTOP"]
 ABOUT_REFERENCE = Path(__file__).resolve().parent / "about_reference.py"

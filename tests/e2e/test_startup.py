@@ -2,7 +2,8 @@
 import os
 import unittest
 
-from desktop import App, find_windows
+from launcher import App
+from x_windows import find_windows
 
 BINARY = os.environ["ORVANE_DESKTOP"]
 PROBE = os.environ["ORVANE_STARTUP_PROBE"]

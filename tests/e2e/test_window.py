@@ -5,11 +5,14 @@ import subprocess
 import sys
 import time
 import unittest
+from pathlib import Path
 
-from desktop import App, ROOT, TITLE, close_window, find_windows, inner_size, wait_for, xprop
+from launcher import App
+from waiting import wait_for
+from x_windows import TITLE, close_window, find_windows, inner_size, xprop
 
 BINARY = os.environ["ORVANE_DESKTOP"]
-STAND_IN_WM = ROOT / "tests" / "integration" / "stand_in_wm.py"
+STAND_IN_WM = Path(__file__).resolve().parents[1] / "support" / "stand_in_wm.py"
 
 
 def map_state(window_id):

@@ -1,17 +1,18 @@
 """The path, image and resources families in the real shell: a local page in a
 real web view calls each command, and the answers are checked against the real
 file system of a fresh home directory."""
-import json
 import os
 import queue
 import struct
 import subprocess
 import tempfile
-import threading
 import unittest
 import zlib
-from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from pathlib import Path
+
+from launcher import Program
+from page_server import RoundServer
+from scratch_home import ScratchHome
 
 HOST = os.environ["SHELL_HOST"]
 PAGE = "families_data/runner.html"
@@ -30,69 +31,19 @@ def png(width, height, pixels, colour_type=6):
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b"")
 
 
-class _Server:
-    """Hands rounds of calls to the page and collects how they settled."""
-
-    def __init__(self):
-        self.rounds = queue.Queue()
-        self.done = queue.Queue()
-        self.ready = queue.Queue()
-        server = self
-
-        class Handler(BaseHTTPRequestHandler):
-            def log_message(self, *args):
-                pass
-
-            def send(self, status, body=b""):
-                self.send_response(status)
-                self.send_header("Access-Control-Allow-Origin", "*")
-                self.send_header("Access-Control-Allow-Headers", "*")
-                self.send_header("Content-Type", "application/json")
-                self.send_header("Content-Length", str(len(body)))
-                self.end_headers()
-                self.wfile.write(body)
-
-            def do_OPTIONS(self):
-                self.send(204)
-
-            def do_GET(self):
-                try:
-                    round_ = server.rounds.get(timeout=10)
-                except queue.Empty:
-                    round_ = {}
-                self.send(200, json.dumps(round_).encode())
-
-            def do_POST(self):
-                body = json.loads(self.rfile.read(int(self.headers.get("Content-Length", "0"))) or b"null")
-                (server.ready if self.path == "/ready" else server.done).put(body)
-                self.send(204)
-
-        self.http = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-        self.http.daemon_threads = True
-        threading.Thread(target=self.http.serve_forever, daemon=True).start()
-        self.port = self.http.server_address[1]
-
-    def close(self):
-        self.http.shutdown()
-        self.http.server_close()
-
-
 class FamiliesTest(unittest.TestCase):
     """One shell_host per test, with a fresh home directory and working directory."""
 
     def setUp(self):
-        self.home = Path(tempfile.mkdtemp(prefix="families-home-"))
+        home = ScratchHome("families-home-")
+        self.home = Path(home.name)
         self.cwd = Path(tempfile.mkdtemp(prefix="families-cwd-"))
         # The user's own download directory, set the way the desktop writes it.
         (self.home / ".config").mkdir()
         (self.home / ".config" / "user-dirs.dirs").write_text('XDG_DOWNLOAD_DIR="$HOME/Fetched"\n')
-        self.server = _Server()
-        env = {k: v for k, v in os.environ.items() if not k.startswith("XDG_") or k == "XDG_RUNTIME_DIR"}
-        env["HOME"] = str(self.home)
-        env.pop("TMPDIR", None)
-        self.stderr = tempfile.TemporaryFile(mode="w+")
-        self.process = subprocess.Popen([HOST, "--window", f"main={PAGE}?port={self.server.port}"], env=env,
-                                        cwd=self.cwd, stdout=subprocess.DEVNULL, stderr=self.stderr)
+        self.server = RoundServer()
+        self.host = Program([HOST, "--window", f"main={PAGE}?port={self.server.port}"], env={"TMPDIR": None},
+                            home=home, cwd=self.cwd)
         self.round = 0
         try:
             self.published = self.server.ready.get(timeout=30)["path"]
@@ -101,11 +52,9 @@ class FamiliesTest(unittest.TestCase):
             raise AssertionError("the page never became ready") from None
 
     def tearDown(self):
-        if self.process.poll() is None:
-            self.process.kill()
-        self.process.wait()
-        self.server.close()
-        subprocess.run(["rm", "-rf", str(self.home), str(self.cwd)], check=False)
+        self.host.stop()
+        self.server.stop()
+        subprocess.run(["rm", "-rf", str(self.cwd)], check=False)
 
     def call_all(self, calls):
         """Runs the calls in order in the page; answers [(ok, value)]."""
@@ -114,8 +63,7 @@ class FamiliesTest(unittest.TestCase):
         try:
             done = self.server.done.get(timeout=30)
         except queue.Empty:
-            self.stderr.seek(0)
-            raise AssertionError(f"no answer from the page; shell_host said: {self.stderr.read()}") from None
+            raise AssertionError(f"no answer from the page; shell_host said: {self.host.stderr()}") from None
         self.assertEqual(done["round"], self.round)
         return [(outcome["ok"], outcome.get("value")) for outcome in done["outcomes"]]
 
@@ -296,29 +244,25 @@ class ChannelOwnershipTest(unittest.TestCase):
     from the other window's page and from the next page of the same web view."""
 
     def setUp(self):
-        self.servers = {"main": _Server(), "second": _Server()}
+        self.servers = {"main": RoundServer(), "second": RoundServer()}
         self.rounds = 0
-        self.stderr = tempfile.TemporaryFile(mode="w+")
         args = [HOST, "--channel-probe"]
         for label, server in self.servers.items():
             args += ["--window", f"{label}={PAGE}?port={server.port}"]
-        self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=self.stderr)
+        self.host = Program(args, home_prefix="channel-home-")
         for label in self.servers:
             self.wait_ready(label)
 
     def tearDown(self):
-        if self.process.poll() is None:
-            self.process.kill()
-        self.process.wait()
+        self.host.stop()
         for server in self.servers.values():
-            server.close()
+            server.stop()
 
     def wait_ready(self, label):
         try:
             self.servers[label].ready.get(timeout=30)
         except queue.Empty:
-            self.stderr.seek(0)
-            raise AssertionError(f"the page of {label} never became ready: {self.stderr.read()}") from None
+            raise AssertionError(f"the page of {label} never became ready: {self.host.stderr()}") from None
 
     def call(self, label, cmd, args):
         self.rounds += 1
@@ -327,8 +271,7 @@ class ChannelOwnershipTest(unittest.TestCase):
         try:
             done = server.done.get(timeout=30)
         except queue.Empty:
-            self.stderr.seek(0)
-            raise AssertionError(f"no answer from {label}; shell_host said: {self.stderr.read()}") from None
+            raise AssertionError(f"no answer from {label}; shell_host said: {self.host.stderr()}") from None
         self.assertEqual(done["round"], self.rounds)
         outcome = done["outcomes"][0]
         return outcome["ok"], outcome.get("value")

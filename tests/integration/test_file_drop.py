@@ -3,8 +3,9 @@ takes them, the page stays, and the window's drag events reach a local page's li
 import subprocess
 import unittest
 
-from desktop import inner_size, wait_for
 from integration_host import ReportServer, ShellHost, settle
+from waiting import wait_for
+from x_windows import inner_size
 from xdnd_source import XdndSource
 
 TITLE = "shell host main"

@@ -2,19 +2,17 @@
 web view on the test display: the bar drawn above the page, its keys, the
 editing shortcuts in the page's text fields, and every menu command called
 from a local page."""
-import json
 import os
 import queue
 import subprocess
-import tempfile
-import threading
 import time
 import unittest
-from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
-from desktop import find_windows, inner_size, wait_for
+from launcher import Program
+from page_server import RoundServer
 from screen import screenshot
-from scratch_home import ScratchHome
+from waiting import wait_for
+from x_windows import find_windows, inner_size
 
 HOST = os.environ["SHELL_HOST"]
 PAGE = "menu/runner.html"
@@ -24,54 +22,6 @@ MAGENTA = (255, 0, 255)
 
 def is_magenta(r, g, b):
     return abs(r - 255) <= 8 and g <= 8 and abs(b - 255) <= 8
-
-
-class _Server:
-    """Hands rounds of steps to the page and collects how they went, and the events it forwards."""
-
-    def __init__(self):
-        self.rounds = queue.Queue()
-        self.done = queue.Queue()
-        self.ready = queue.Queue()
-        self.events = queue.Queue()
-        server = self
-
-        class Handler(BaseHTTPRequestHandler):
-            def log_message(self, *args):
-                pass
-
-            def send(self, status, body=b""):
-                self.send_response(status)
-                self.send_header("Access-Control-Allow-Origin", "*")
-                self.send_header("Access-Control-Allow-Headers", "*")
-                self.send_header("Content-Type", "application/json")
-                self.send_header("Content-Length", str(len(body)))
-                self.end_headers()
-                self.wfile.write(body)
-
-            def do_OPTIONS(self):
-                self.send(204)
-
-            def do_GET(self):
-                try:
-                    round_ = server.rounds.get(timeout=10)
-                except queue.Empty:
-                    round_ = {}
-                self.send(200, json.dumps(round_).encode())
-
-            def do_POST(self):
-                body = json.loads(self.rfile.read(int(self.headers.get("Content-Length", "0"))) or b"null")
-                {"/ready": server.ready, "/event": server.events}.get(self.path, server.done).put(body)
-                self.send(204)
-
-        self.http = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-        self.http.daemon_threads = True
-        threading.Thread(target=self.http.serve_forever, daemon=True).start()
-        self.port = self.http.server_address[1]
-
-    def close(self):
-        self.http.shutdown()
-        self.http.server_close()
 
 
 def xdotool(*args):
@@ -94,13 +44,9 @@ class MenuHostTest(unittest.TestCase):
     """One shell_host per test, its window `main` showing the runner page."""
 
     def setUp(self):
-        self.home = ScratchHome("menu-home-")
-        self.server = _Server()
-        env = {k: v for k, v in os.environ.items() if not k.startswith("XDG_") or k == "XDG_RUNTIME_DIR"}
-        env["HOME"] = self.home.name
-        self.stderr = tempfile.TemporaryFile(mode="w+")
-        self.process = subprocess.Popen([HOST, "--window", f"main={PAGE}?port={self.server.port}"], env=env,
-                                        stdout=subprocess.DEVNULL, stderr=self.stderr)
+        self.server = RoundServer()
+        self.host = Program([HOST, "--window", f"main={PAGE}?port={self.server.port}"], home_prefix="menu-home-")
+        self.process = self.host.process
         self.round = 0
         try:
             self.first_size = self.server.ready.get(timeout=30)
@@ -114,11 +60,8 @@ class MenuHostTest(unittest.TestCase):
         xdotool("windowfocus", "--sync", str(self.window))
 
     def tearDown(self):
-        if self.process.poll() is None:
-            self.process.kill()
-        self.process.wait()
-        self.server.close()
-        self.home.cleanup()
+        self.host.stop()
+        self.server.stop()
 
     # ---- driving the page ----
 
@@ -128,8 +71,7 @@ class MenuHostTest(unittest.TestCase):
         try:
             done = self.server.done.get(timeout=30)
         except queue.Empty:
-            self.stderr.seek(0)
-            raise AssertionError(f"no answer from the page; shell_host said: {self.stderr.read()}") from None
+            raise AssertionError(f"no answer from the page; shell_host said: {self.host.stderr()}") from None
         self.assertEqual(done["round"], self.round)
         return done["outcomes"]
 

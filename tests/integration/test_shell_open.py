@@ -4,16 +4,16 @@ import json
 import os
 import subprocess
 import tempfile
-import threading
 import time
 import unittest
-from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from pathlib import Path
 
-from desktop import App, find_windows, inner_size, wait_for
+from integration_host import ReportServer
+from launcher import App
+from waiting import wait_for
+from x_windows import find_windows, inner_size
 
 HOST = os.environ["SHELL_HOST"]
-PAGES = Path(__file__).resolve().parent / "pages"
 TITLE = "shell host main"
 PATTERN = r"^((mailto:\w+)|(tel:\w+)|(https?://\w+)).+"
 VALIDATION = "Scoped command argument at position 0 was found, but failed regex validation "
@@ -52,71 +52,17 @@ class RecordingOpener:
         self.folder.cleanup()
 
 
-class TestServer:
-    """Serves the cases and the remote copy of the test pages on 127.0.0.1, and records what pages
-    report and which paths are asked for."""
+class TestServer(ReportServer):
+    """Serves the cases and the remote copy of the test pages; any other path is a page elsewhere."""
 
     def __init__(self, cases=()):
-        self.cases = list(cases)
-        self.reports = []
-        self.gets = []
-        self.lock = threading.Lock()
-        server = self
-
-        class Handler(BaseHTTPRequestHandler):
-            def log_message(self, *args):
-                pass
-
-            def send(self, status, body=b"", content_type="text/plain"):
-                self.send_response(status)
-                self.send_header("Access-Control-Allow-Origin", "*")
-                self.send_header("Access-Control-Allow-Headers", "*")
-                self.send_header("Content-Type", content_type)
-                self.send_header("Content-Length", str(len(body)))
-                self.end_headers()
-                self.wfile.write(body)
-
-            def do_OPTIONS(self):
-                self.send(204)
-
-            def do_GET(self):
-                path = self.path.split("?")[0]
-                with server.lock:
-                    server.gets.append(path)
-                if path == "/cases":
-                    self.send(200, json.dumps(server.cases).encode(), "application/json")
-                elif path.startswith("/shell_open/") and (PAGES / path[1:]).is_file():
-                    self.send(200, (PAGES / path[1:]).read_bytes(), "text/html; charset=utf-8")
-                else:
-                    self.send(200, b"<!DOCTYPE html><title>elsewhere</title>", "text/html")
-
-            def do_POST(self):
-                body = self.rfile.read(int(self.headers.get("Content-Length", 0)))
-                if self.path == "/report":
-                    with server.lock:
-                        server.reports.append(json.loads(body))
-                self.send(204)
-
-        self.httpd = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-        self.port = self.httpd.server_address[1]
-        self.base = f"http://127.0.0.1:{self.port}"
-        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
-
-    def events(self, name):
-        with self.lock:
-            return [r for r in self.reports if r.get("event") == name]
+        super().__init__(cases, fallback=(200, [("Content-Type", "text/html")],
+                                          b"<!DOCTYPE html><title>elsewhere</title>"))
 
     def wait_for_events(self, name, count=1, timeout=30.0):
-        return wait_for(lambda: self.events(name) if len(self.events(name)) >= count else None, timeout,
-                        interval=0.05, what=f"{count} '{name}' report(s)")
-
-    def asked_for(self, path):
-        with self.lock:
-            return path in self.gets
-
-    def stop(self):
-        self.httpd.shutdown()
-        self.httpd.server_close()
+        """Every report named `name`, once there are `count`: a test that expects one sees a second."""
+        super().wait_for_events(name, count, timeout)
+        return self.events(name)
 
 
 class ShellOpenTestCase(unittest.TestCase):

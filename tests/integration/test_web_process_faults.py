@@ -3,14 +3,14 @@ print requests from frames, and going back to a page kept in the back/forward ca
 import os
 import signal
 import subprocess
-import sys
 import tempfile
 import time
 import unittest
 from pathlib import Path
 
-from desktop import X11_WINDOW, wait_for
 from integration_host import ReportServer, ShellHost, settle
+from waiting import wait_for
+from x_windows import close_window
 
 TITLE = "shell host main"
 
@@ -45,10 +45,6 @@ def parent_of(pid):
     return int(stat.rsplit(")", 1)[1].split()[1])
 
 
-def close_like_a_user(window):
-    subprocess.run([sys.executable, str(X11_WINDOW), "close", str(window)], check=True)
-
-
 def distinct_colours(window, region):
     """How many colours the window shows in `region` (WxH+X+Y of the window's content)."""
     with tempfile.TemporaryDirectory() as folder:
@@ -76,7 +72,7 @@ class WebProcessFaultsTest(unittest.TestCase):
         return process[0]
 
     def assert_closes_with_status_0(self):
-        close_like_a_user(self.window)
+        close_window(self.window)
         self.assertEqual(self.host.process.wait(timeout=15), 0, self.host.stderr())
 
     def test_a_killed_web_process_is_replaced_and_the_page_calls_again(self):

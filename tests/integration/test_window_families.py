@@ -7,19 +7,17 @@ import time
 import unittest
 from pathlib import Path
 
-from window_host import Host, geometry, screen_size, wait_for, window_id, xdotool
+from waiting import wait_for
+from window_host import Host, geometry, screen_size, window_id, xdotool
+from x_windows import close_window
 
 HERE = Path(__file__).resolve().parent
-X11_WINDOW = HERE.parents[1] / "scripts" / "lib" / "x11_window.py"
+STAND_IN_WM = HERE.parent / "support" / "stand_in_wm.py"
 MAIN_TITLE = "shell host main"
 # Not ASCII, so that a title passed through as bytes of the wrong kind shows.
 OTHER_TITLE = "Other — fenêtre ✓"
 OTHER = {"label": "other", "title": OTHER_TITLE, "width": 640, "height": 480, "x": 100, "y": 50,
          "maximizable": False}
-
-
-def close_like_a_user(window):
-    subprocess.run([sys.executable, str(X11_WINDOW), "close", str(window)], check=True)
 
 
 class WindowFamilyTest(unittest.TestCase):
@@ -96,7 +94,7 @@ class WindowFamilyTest(unittest.TestCase):
             self.assertEqual(self.value("cursor_position"), {"x": x, "y": y})
 
     def test_toggle_maximize_needs_a_window_that_can_be_maximised(self):
-        wm = subprocess.Popen([sys.executable, str(HERE / "stand_in_wm.py")], stdout=subprocess.PIPE, text=True)
+        wm = subprocess.Popen([sys.executable, str(STAND_IN_WM)], stdout=subprocess.PIPE, text=True)
         try:
             self.assertEqual(wm.stdout.readline().strip(), "ready")
             width, height = screen_size()
@@ -121,7 +119,7 @@ class WindowFamilyTest(unittest.TestCase):
         self.assertEqual(out, "", "the window manager was asked to act on a window that cannot be maximised")
 
     def test_a_double_click_on_a_drag_region_toggles_maximize(self):
-        wm = subprocess.Popen([sys.executable, str(HERE / "stand_in_wm.py")], stdout=subprocess.PIPE, text=True)
+        wm = subprocess.Popen([sys.executable, str(STAND_IN_WM)], stdout=subprocess.PIPE, text=True)
         try:
             self.assertEqual(wm.stdout.readline().strip(), "ready")
             x, y, _, _ = geometry(self.main)
@@ -292,7 +290,7 @@ class EventFamilyTest(unittest.TestCase):
                                      and e["event"]["payload"]["focused"])
         self.assertEqual(event["event"]["event"], "window:focus-changed")
 
-        close_like_a_user(other)
+        close_window(other)
         self.host.wait_event("main", lambda e: e["tag"] == "close" and e["event"]["payload"] == {"label": "other"})
         event = self.host.wait_event("main", lambda e: e["tag"] == "destroyed")["event"]
         self.assertEqual(event["payload"], {"label": "other"})

@@ -3,8 +3,9 @@ import subprocess
 import unittest
 from pathlib import Path
 
-from desktop import inner_size, wait_for
 from integration_host import ReportServer, ShellHost, settle
+from waiting import wait_for
+from x_windows import inner_size
 
 TITLE = "shell host main"
 

@@ -1,75 +1,23 @@
 """A small XDND drag source: drags a list of addresses over a window from outside, as a file
 manager does, and serves them as text/uri-list when the window asks."""
 import ctypes
-import ctypes.util
 import time
 
-CLIENT_MESSAGE, SELECTION_REQUEST, SELECTION_NOTIFY = 33, 30, 31
+import xlib
+from xlib import CLIENT_MESSAGE, SELECTION_NOTIFY, SELECTION_REQUEST
+
 XDND_VERSION = 5
-
-
-class _ClientMessage(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
-                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
-
-
-class _SelectionRequest(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("owner", ctypes.c_ulong), ("requestor", ctypes.c_ulong),
-                ("selection", ctypes.c_ulong), ("target", ctypes.c_ulong), ("property", ctypes.c_ulong),
-                ("time", ctypes.c_ulong)]
-
-
-class _Selection(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("requestor", ctypes.c_ulong), ("selection", ctypes.c_ulong),
-                ("target", ctypes.c_ulong), ("property", ctypes.c_ulong), ("time", ctypes.c_ulong)]
-
-
-class _Event(ctypes.Union):
-    _fields_ = [("type", ctypes.c_int), ("xclient", _ClientMessage), ("xselectionrequest", _SelectionRequest),
-                ("xselection", _Selection), ("pad", ctypes.c_long * 24)]
-
-
-def _xlib():
-    x = ctypes.CDLL(ctypes.util.find_library("X11"))
-    x.XOpenDisplay.restype = ctypes.c_void_p
-    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x.XDefaultRootWindow.restype = ctypes.c_ulong
-    x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-    x.XInternAtom.restype = ctypes.c_ulong
-    x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    x.XCreateSimpleWindow.restype = ctypes.c_ulong
-    x.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
-                                      ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_ulong]
-    x.XSetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong]
-    x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(_Event)]
-    x.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int,
-                                  ctypes.c_int, ctypes.c_char_p, ctypes.c_int]
-    x.XTranslateCoordinates.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
-                                        ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int),
-                                        ctypes.POINTER(ctypes.c_ulong)]
-    x.XPending.argtypes = [ctypes.c_void_p]
-    x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(_Event)]
-    x.XFlush.argtypes = [ctypes.c_void_p]
-    x.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-    x.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    return x
 
 
 class XdndSource:
     """One drag of `uris` over the top-level window `target`; points are in the window's coordinates."""
 
     def __init__(self, target, uris):
-        self.x = _xlib()
-        self.display = self.x.XOpenDisplay(None)
-        if not self.display:
-            raise AssertionError("cannot open the display")
+        self.x = xlib.library()
+        self.display = xlib.open_display()
         self.target = target
         self.data = "".join(uri + "\r\n" for uri in uris).encode()
-        atom = lambda name: self.x.XInternAtom(self.display, name.encode(), 0)
-        self.atoms = {name: atom(name) for name in (
+        self.atoms = {name: xlib.atom(self.display, name) for name in (
             "XdndAware", "XdndEnter", "XdndPosition", "XdndStatus", "XdndLeave", "XdndDrop", "XdndFinished",
             "XdndSelection", "XdndActionCopy", "text/uri-list")}
         self.root = self.x.XDefaultRootWindow(self.display)
@@ -82,20 +30,13 @@ class XdndSource:
         self.x.XCloseDisplay(self.display)
 
     def _send(self, kind, *data):
-        event = _Event()
-        event.xclient.type = CLIENT_MESSAGE
-        event.xclient.window = self.target
-        event.xclient.message_type = self.atoms[kind]
-        event.xclient.format = 32
-        event.xclient.data[0] = self.source
-        for i, value in enumerate(data, start=1):
-            event.xclient.data[i] = value
+        event = xlib.client_message(self.target, self.atoms[kind], self.source, *data)
         self.x.XSendEvent(self.display, self.target, 0, 0, ctypes.byref(event))
         self.x.XFlush(self.display)
 
     def _serve(self, request):
         """Answers the window's request for the dragged addresses."""
-        reply = _Event()
+        reply = xlib.XEvent()
         reply.xselection.type = SELECTION_NOTIFY
         reply.xselection.requestor = request.requestor
         reply.xselection.selection = request.selection
@@ -113,7 +54,7 @@ class XdndSource:
     def _wait(self, kind, timeout=20.0):
         """Serves requests until the window sends `kind`; answers the message's data."""
         deadline = time.monotonic() + timeout
-        event = _Event()
+        event = xlib.XEvent()
         while time.monotonic() < deadline:
             if not self.x.XPending(self.display):
                 time.sleep(0.01)

@@ -3,7 +3,8 @@ ORVANE_TEST_SESSION=wayland, a headless Wayland session of its own (weston.py) t
 module starts reaches instead, with no way back to X11."""
 import os
 
-from desktop import find_windows, wait_for
+from waiting import wait_for
+from x_windows import find_windows
 
 
 class X11Session:

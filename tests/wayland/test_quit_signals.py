@@ -8,9 +8,11 @@ import subprocess
 import time
 import unittest
 
-from desktop import App, TITLE, wait_for
 from display_session import start_session
 from integration_host import ShellHost
+from launcher import App
+from waiting import wait_for
+from x_windows import TITLE
 
 BINARY = os.environ["ORVANE_DESKTOP"]
 SESSION = None

@@ -4,11 +4,13 @@ answers that Wayland keeps from a client."""
 import os
 import unittest
 
-from desktop import App, TITLE, wait_for
 from display_session import WaylandSession
+from launcher import App
+from loader_view import LoaderView
 from screen import Shot, hex_colour, parse_ppm
-from test_loader import LoaderView
+from waiting import wait_for
 from window_host import Host
+from x_windows import TITLE
 
 BINARY = os.environ["ORVANE_DESKTOP"]
 IDENTIFIER = "com.qelt.orvane.desktop"

@@ -10,30 +10,24 @@ import os
 import queue
 import re
 import subprocess
-import tempfile
 import threading
 import time
-from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
-from urllib.parse import parse_qs, urlparse
 
-from scratch_home import ScratchHome
+from launcher import Program
+from page_server import JSON, PageServer
+from waiting import wait_for
 
 SHELL_HOST = os.environ.get("SHELL_HOST", "")
 PAGE = "window_families/driven.html"
 
 
-def wait_for(predicate, timeout=15.0, interval=0.05, what="condition"):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(interval)
-    raise AssertionError(f"timed out waiting for {what}")
+class _JobServer(PageServer):
+    """Hands scripts to the driven pages and collects their results and events.
 
-
-class _Pages:
-    """What the server shares between its request threads and the test."""
+    Unlike the rounds of RoundServer, one server here serves every window: each page names itself
+    and the load it belongs to in the query, has its own queues, and a job taken by a page that has
+    since reloaded is put back for the page that shows now.
+    """
 
     def __init__(self):
         self.lock = threading.Lock()
@@ -43,6 +37,7 @@ class _Pages:
         self.ready = {}     # page -> threading.Event
         self.instance = {}  # page -> the load of the page that is showing now
         self.next_id = 1
+        super().__init__()
 
     def of(self, table, page, make):
         with self.lock:
@@ -50,70 +45,35 @@ class _Pages:
                 table[page] = make()
             return table[page]
 
-
-class _Server(ThreadingHTTPServer):
-    daemon_threads = True
-
-    def handle_error(self, request, client_address):
-        # A page that went away (a reload, the host stopped) leaves its poll behind.
-        pass
-
-
-class _Handler(BaseHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-    def _where(self):
-        query = parse_qs(urlparse(self.path).query)
-        return query.get("page", [""])[0], query.get("instance", [""])[0]
-
-    def _answer(self, status, body=b""):
-        self.send_response(status)
-        self.send_header("Access-Control-Allow-Origin", "*")
-        self.send_header("Access-Control-Allow-Methods", "GET, POST, OPTIONS")
-        self.send_header("Access-Control-Allow-Headers", "*")
-        self.send_header("Content-Type", "application/json")
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
-
-    def do_OPTIONS(self):
-        self._answer(204)
-
-    def do_GET(self):
-        page, instance = self._where()
-        pages = self.server.pages
-        if urlparse(self.path).path != "/next":
-            return self._answer(404)
-        jobs = pages.of(pages.jobs, page, queue.Queue)
-        try:
-            job = jobs.get(timeout=10)
-        except queue.Empty:
-            job = {"id": 0}
-        with pages.lock:
-            stale = pages.instance.get(page) != instance
-        if stale and job["id"]:
-            jobs.put(job)
-            job = {"id": 0}
-        self._answer(200, json.dumps(job).encode())
-
-    def do_POST(self):
-        url = urlparse(self.path)
-        page, instance = self._where()
-        body = json.loads(self.rfile.read(int(self.headers.get("Content-Length", "0"))) or b"null")
-        pages = self.server.pages
-        if url.path == "/ready":
-            with pages.lock:
-                pages.instance[page] = instance
-            pages.of(pages.ready, page, threading.Event).set()
-        elif url.path == "/done":
-            pages.of(pages.results, body["id"], queue.Queue).put(body)
-        elif url.path == "/event":
-            pages.of(pages.events, page, queue.Queue).put(body)
-        self._answer(204)
+    def answer(self, request):
+        page, instance = request.query.get("page", [""])[0], request.query.get("instance", [""])[0]
+        if request.command == "GET":
+            if request.path != "/next":
+                return 404, b"", [JSON]
+            jobs = self.of(self.jobs, page, queue.Queue)
+            try:
+                job = jobs.get(timeout=10)
+            except queue.Empty:
+                job = {"id": 0}
+            with self.lock:
+                stale = self.instance.get(page) != instance
+            if stale and job["id"]:
+                jobs.put(job)
+                job = {"id": 0}
+            return 200, json.dumps(job).encode(), [JSON]
+        body = request.json()
+        if request.path == "/ready":
+            with self.lock:
+                self.instance[page] = instance
+            self.of(self.ready, page, threading.Event).set()
+        elif request.path == "/done":
+            self.of(self.results, body["id"], queue.Queue).put(body)
+        elif request.path == "/event":
+            self.of(self.events, page, queue.Queue).put(body)
+        return 204, b"", [JSON]
 
 
-class Host:
+class Host(Program):
     """One run of shell_host with driven windows.
 
     windows: labels, each shown with the driven page and the default
@@ -124,11 +84,8 @@ class Host:
     """
 
     def __init__(self, windows=("main",), definitions=(), grant=()):
-        self.pages = _Pages()
-        self.server = _Server(("127.0.0.1", 0), _Handler)
-        self.server.pages = self.pages
-        threading.Thread(target=self.server.serve_forever, daemon=True).start()
-        port = self.server.server_address[1]
+        self.pages = _JobServer()
+        port = self.pages.port
 
         args = []
         self.labels = []
@@ -143,11 +100,7 @@ class Host:
         for label in grant:
             args += ["--grant-window", label]
 
-        self.home = ScratchHome("shell-host-home-")
-        env = {k: v for k, v in os.environ.items() if not k.startswith("XDG_") or k == "XDG_RUNTIME_DIR"}
-        env["HOME"] = self.home.name
-        self.stderr = tempfile.TemporaryFile(mode="w+")
-        self.process = subprocess.Popen([SHELL_HOST, *args], env=env, stdout=subprocess.DEVNULL, stderr=self.stderr)
+        super().__init__([SHELL_HOST, *args], home_prefix="shell-host-home-")
         for label in self.labels:
             self.wait_ready(label)
 
@@ -156,14 +109,10 @@ class Host:
         deadline = time.monotonic() + timeout
         while not ready.wait(0.1):
             if self.process.poll() is not None:
-                raise AssertionError(f"shell_host exited with {self.process.returncode}: {self.read_stderr()}")
+                raise AssertionError(f"shell_host exited with {self.process.returncode}: {self.stderr()}")
             if time.monotonic() > deadline:
                 raise AssertionError(f"page {page} never became ready")
         ready.clear()
-
-    def read_stderr(self):
-        self.stderr.seek(0)
-        return self.stderr.read()
 
     def run(self, page, script, timeout=10.0):
         """Runs a script in the page; answers (settled ok, value)."""
@@ -220,13 +169,9 @@ class Host:
         return events
 
     def stop(self):
-        if self.process.poll() is None:
-            self.process.kill()
-        self.process.wait()
-        self.server.shutdown()
-        self.server.server_close()
-        self.stderr.close()
-        self.home.cleanup()
+        self.end()
+        self.pages.stop()
+        self.cleanup()
 
 
 def window_id(title):
@@ -234,7 +179,7 @@ def window_id(title):
         out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{re.escape(title)}$"],
                              capture_output=True, text=True).stdout.split()
         return int(out[0]) if len(out) == 1 else None
-    return wait_for(found, what=f"the window titled {title}")
+    return wait_for(found, 15, what=f"the window titled {title}")
 
 
 def geometry(window):
