@@ -1,6 +1,6 @@
 #include "startup/run.hpp"
 
-#include "bridge/shell_open/shell_family.hpp"
+#include "shell/families/shell_family.hpp"
 #include "shell/backend.hpp"
 #include "shell/builder.hpp"
 #include "startup/context_builder.hpp"
@@ -98,7 +98,7 @@ void run_with(const StartupInputs& inputs) {
     auto builder = shell::Builder::with_builtin_families();
     // Pages' one reachable service of our own: opening addresses outside the window.
     builder.add_family(
-        std::make_unique<bridge::shell_open::ShellFamily>(bridge::shell_open::Opener::for_this_platform()));
+        std::make_unique<shell::ShellFamily>(open_external::Opener::for_this_platform()));
     shell::AppContext context = build_context_on_its_thread(inputs);
     if (auto ran = std::move(builder).run_to_exit(std::move(context), shell::create_platform); !ran) fail(ran.error());
 }

@@ -3,8 +3,8 @@
 // pattern, and the `with` name. Each answers yes or the exact refusal.
 
 #include "bridge/command_args.hpp"
-#include "bridge/shell_open/launch_program.hpp"
-#include "bridge/shell_open/open_validator.hpp"
+#include "open_external/launch_program.hpp"
+#include "open_external/open_validator.hpp"
 #include "fuzz_check.hpp"
 
 #include <algorithm>
@@ -12,7 +12,7 @@
 
 namespace {
 
-using bridge::shell_open::OpenValidator;
+using open_external::OpenValidator;
 
 OpenValidator validator_for(const nlohmann::json* setting) {
     auto built = OpenValidator::from_setting(setting);
@@ -80,8 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_refusal(off, all.switched_off);
 
     // `with` names one of the known applications, in any letter case, or is refused with the name as sent.
-    const auto program = bridge::shell_open::launch_program_for(text);
-    const auto programs = bridge::shell_open::launch_programs();
+    const auto program = open_external::launch_program_for(text);
+    const auto programs = open_external::launch_programs();
     if (program) {
         FUZZ_REQUIRE(std::any_of(programs.begin(), programs.end(),
                                  [&](const auto& known) { return known.application == *program; }));

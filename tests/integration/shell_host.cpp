@@ -25,7 +25,7 @@
 // web-view label on it and answers the channel's id.
 
 #include "bridge/access/resolve_capability_set.hpp"
-#include "bridge/shell_open/shell_family.hpp"
+#include "shell/families/shell_family.hpp"
 #include "host_pages.hpp"
 #include "icons/window_icon.hpp"
 #include "manifest/app_manifest.hpp"
@@ -160,8 +160,8 @@ int main(int argc, char** argv) {
         std::nullopt,
     };
     auto builder = shell::Builder::with_builtin_families();
-    builder.add_family(std::make_unique<bridge::shell_open::ShellFamily>(
-        opener ? bridge::shell_open::Opener(*opener) : bridge::shell_open::Opener::for_this_platform()));
+    builder.add_family(std::make_unique<shell::ShellFamily>(
+        opener ? open_external::Opener(*opener) : open_external::Opener::for_this_platform()));
     builder.add_family(std::make_unique<FaultFamily>());
     if (channel_probe) {
         builder.add_channel_family(

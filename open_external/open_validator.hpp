@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-namespace bridge::shell_open {
+namespace open_external {
 
 // Web, mail and telephone addresses: a scheme, a word character, then at least
 // one more character. Anchored at the start only.
@@ -55,4 +55,4 @@ private:
     LogHook m_log;
 };
 
-}  // namespace bridge::shell_open
+}  // namespace open_external

@@ -5,12 +5,12 @@
 
 #include "base/result.hpp"
 #include "bridge/command_args.hpp"
-#include "bridge/shell_open/open_validator.hpp"
-#include "bridge/shell_open/opener.hpp"
+#include "open_external/open_validator.hpp"
+#include "open_external/opener.hpp"
 
 #include <nlohmann/json.hpp>
 
-namespace bridge::shell_open {
+namespace open_external {
 
 // Arguments: `path` (string, required), `with` (string or null, optional).
 // In order: read `path`, read and map `with`, validate the address, open it;
@@ -20,4 +20,4 @@ namespace bridge::shell_open {
 base::Result<nlohmann::json> run_open_command(const bridge::Payload& args, const OpenValidator& validator,
                                               const Opener& opener);
 
-}  // namespace bridge::shell_open
+}  // namespace open_external

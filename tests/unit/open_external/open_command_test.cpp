@@ -1,4 +1,4 @@
-#include "bridge/shell_open/open_command.hpp"
+#include "open_external/open_command.hpp"
 
 #include "fake_opener.hpp"
 
@@ -14,11 +14,11 @@
 namespace {
 
 using bridge::Payload;
-using bridge::shell_open::OpenValidator;
-using bridge::shell_open::Opener;
-using bridge::shell_open::run_open_command;
+using open_external::OpenValidator;
+using open_external::Opener;
+using open_external::run_open_command;
 using nlohmann::json;
-using shell_open_test::FakeOpener;
+using open_external_test::FakeOpener;
 
 const std::string validation_refusal =
     R"(Scoped command argument at position 0 was found, but failed regex validation ^((mailto:\w+)|(tel:\w+)|(https?://\w+)).+)";

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace bridge::shell_open {
+namespace open_external {
 
 // Starts the program in a session of its own, through an intermediate process
 // that is reaped at once, so the program is not a child of this process and
@@ -24,4 +24,4 @@ base::Result<void> start_detached(const std::vector<std::string>& argv);
 // Runs the program as a child and waits for it; answers its wait status.
 base::Result<int> run_and_wait(const std::vector<std::string>& argv);
 
-}  // namespace bridge::shell_open
+}  // namespace open_external

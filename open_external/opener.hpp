@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-namespace bridge::shell_open {
+namespace open_external {
 
 // How to open an address in a named application where no opener takes an
 // application name: application name -> program and leading arguments, the
@@ -80,4 +80,4 @@ std::string render_command_line(const std::vector<std::string>& argv);
 // "exit status: N", or "signal: N" when the program was killed.
 std::string describe_wait_status(int status);
 
-}  // namespace bridge::shell_open
+}  // namespace open_external

@@ -1,4 +1,4 @@
-#include "bridge/shell_open/launch_program.hpp"
+#include "open_external/launch_program.hpp"
 
 #include "bridge/command_args.hpp"
 
@@ -10,7 +10,7 @@
 #include <limits>
 #include <string>
 
-namespace bridge::shell_open {
+namespace open_external {
 
 namespace {
 
@@ -49,4 +49,4 @@ base::Result<std::string_view> launch_program_for(std::string_view with) {
     return base::Error{bridge::invalid_args("with", "open", "unknown program " + std::string(with))};
 }
 
-}  // namespace bridge::shell_open
+}  // namespace open_external

@@ -1,12 +1,16 @@
-#include "bridge/shell_open/shell_family.hpp"
+#include "shell/families/shell_family.hpp"
 
 #include "bridge/access/access_check.hpp"
-#include "bridge/shell_open/open_command.hpp"
-#include "shell_open_scripts.hpp"
+#include "open_external/open_command.hpp"
+#include "shell_scripts.hpp"
 
 #include <utility>
 
-namespace bridge::shell_open {
+namespace shell {
+
+using open_external::LogHook;
+using open_external::Opener;
+using open_external::OpenValidator;
 
 namespace {
 
@@ -42,7 +46,7 @@ void ShellFamily::invoke(const bridge::Invocation& call, bridge::Reply reply) {
     auto pending = std::make_shared<bridge::Reply>(std::move(reply));
     auto queued = call.tasks.try_run_in_background(
         [payload = call.payload, validator = m_validator, opener = m_opener, pending]() {
-            auto opened = run_open_command(payload, *validator, *opener);
+            auto opened = open_external::run_open_command(payload, *validator, *opener);
             if (opened) {
                 pending->resolve(std::move(*opened));
             } else {
@@ -52,4 +56,4 @@ void ShellFamily::invoke(const bridge::Invocation& call, bridge::Reply reply) {
     if (!queued) pending->reject(queued.error());
 }
 
-}  // namespace bridge::shell_open
+}  // namespace shell

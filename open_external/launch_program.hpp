@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-namespace bridge::shell_open {
+namespace open_external {
 
 struct LaunchProgram {
     std::string_view name;         // as accepted, in lower case
@@ -21,4 +21,4 @@ std::span<const LaunchProgram> launch_programs();
 // "invalid args `with` for command `open`: unknown program {with as sent}".
 base::Result<std::string_view> launch_program_for(std::string_view with);
 
-}  // namespace bridge::shell_open
+}  // namespace open_external

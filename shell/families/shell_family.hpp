@@ -5,21 +5,21 @@
 // link script that sends new-window link clicks to it.
 
 #include "bridge/command_family.hpp"
-#include "bridge/shell_open/open_validator.hpp"
-#include "bridge/shell_open/opener.hpp"
+#include "open_external/open_validator.hpp"
+#include "open_external/opener.hpp"
 
 #include <memory>
 #include <string_view>
 #include <vector>
 
-namespace bridge::shell_open {
+namespace shell {
 
 class ShellFamily final : public bridge::CommandFamily {
 public:
     // `opener` starts the programs: the platform's own in the app, a recording
     // stand-in in tests. `log` takes the warning given when opening is
     // switched off; by default it is dropped.
-    explicit ShellFamily(Opener opener, LogHook log = {});
+    explicit ShellFamily(open_external::Opener opener, open_external::LogHook log = {});
 
     std::string_view name() const override { return "shell"; }
 
@@ -44,9 +44,9 @@ public:
     void invoke(const bridge::Invocation& call, bridge::Reply reply) override;
 
 private:
-    std::shared_ptr<const Opener> m_opener;
-    LogHook m_log;
-    std::shared_ptr<const OpenValidator> m_validator;  // set once, by initialize
+    std::shared_ptr<const open_external::Opener> m_opener;
+    open_external::LogHook m_log;
+    std::shared_ptr<const open_external::OpenValidator> m_validator;  // set once, by initialize
 };
 
-}  // namespace bridge::shell_open
+}  // namespace shell

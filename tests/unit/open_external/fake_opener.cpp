@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <thread>
 
-namespace shell_open_test {
+namespace open_external_test {
 
 TempDir::TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "shell-open-XXXXXX").string();
@@ -106,4 +106,4 @@ std::vector<OpenerRun> FakeOpener::wait_for_runs(std::size_t count, std::chrono:
     return found;
 }
 
-}  // namespace shell_open_test
+}  // namespace open_external_test

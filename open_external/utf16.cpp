@@ -1,11 +1,11 @@
-#include "bridge/shell_open/utf16.hpp"
+#include "open_external/utf16.hpp"
 
 #include <unicode/ustring.h>
 
 #include <cstdint>
 #include <limits>
 
-namespace bridge::shell_open {
+namespace open_external {
 
 std::optional<icu::UnicodeString> utf16_of(std::string_view text) {
     if (text.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())) return std::nullopt;
@@ -27,4 +27,4 @@ std::optional<icu::UnicodeString> utf16_of(std::string_view text) {
     return out;
 }
 
-}  // namespace bridge::shell_open
+}  // namespace open_external

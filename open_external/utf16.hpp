@@ -7,10 +7,10 @@
 #include <optional>
 #include <string_view>
 
-namespace bridge::shell_open {
+namespace open_external {
 
 // Nothing when `text` is not well-formed UTF-8: matching a substitute character
 // would judge a different address from the one the opener receives.
 std::optional<icu::UnicodeString> utf16_of(std::string_view text);
 
-}  // namespace bridge::shell_open
+}  // namespace open_external

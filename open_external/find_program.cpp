@@ -1,11 +1,11 @@
-#include "bridge/shell_open/find_program.hpp"
+#include "open_external/find_program.hpp"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 
-namespace bridge::shell_open {
+namespace open_external {
 
 namespace {
 
@@ -59,4 +59,4 @@ base::Result<std::string> find_program(std::string_view name) {
     return find_program_in(name, default_search_path());
 }
 
-}  // namespace bridge::shell_open
+}  // namespace open_external

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace shell_open_test {
+namespace open_external_test {
 
 struct OpenerRun {
     long pid = 0;
@@ -56,4 +56,4 @@ private:
     std::string m_program;
 };
 
-}  // namespace shell_open_test
+}  // namespace open_external_test

@@ -1,4 +1,4 @@
-#include "bridge/shell_open/launch_program.hpp"
+#include "open_external/launch_program.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 namespace {
 
-using bridge::shell_open::launch_program_for;
+using open_external::launch_program_for;
 using namespace std::string_literals;
 
 TEST(LaunchProgram, NamesInAnyCaseGiveTheirApplication) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace bridge::shell_open {
+namespace open_external {
 
 // Searches PATH (the system's default search path when PATH is unset).
 base::Result<std::string> find_program(std::string_view name);
@@ -19,4 +19,4 @@ base::Result<std::string> find_program(std::string_view name);
 // Answers the path of the first executable regular file.
 base::Result<std::string> find_program_in(std::string_view name, std::string_view search_path);
 
-}  // namespace bridge::shell_open
+}  // namespace open_external

@@ -1,7 +1,7 @@
-#include "bridge/shell_open/open_validator.hpp"
+#include "open_external/open_validator.hpp"
 
 #include "bridge/command_args.hpp"
-#include "bridge/shell_open/utf16.hpp"
+#include "open_external/utf16.hpp"
 
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
@@ -10,7 +10,7 @@
 #include <optional>
 #include <utility>
 
-namespace bridge::shell_open {
+namespace open_external {
 
 struct OpenValidator::Compiled {
     std::unique_ptr<icu::RegexPattern> pattern;
@@ -151,4 +151,4 @@ base::Result<void> OpenValidator::validate(std::string_view address) const {
     return {};
 }
 
-}  // namespace bridge::shell_open
+}  // namespace open_external

@@ -1,6 +1,6 @@
-#include "bridge/shell_open/shell_family.hpp"
+#include "shell/families/shell_family.hpp"
 
-#include "bridge/shell_open/open_validator.hpp"
+#include "open_external/open_validator.hpp"
 #include "fake_opener.hpp"
 
 #include <gtest/gtest.h>
@@ -22,11 +22,11 @@ using bridge::Caller;
 using bridge::Invocation;
 using bridge::Payload;
 using bridge::Reply;
-using bridge::shell_open::OpenValidator;
-using bridge::shell_open::Opener;
-using bridge::shell_open::ShellFamily;
+using open_external::OpenValidator;
+using open_external::Opener;
+using shell::ShellFamily;
 using nlohmann::json;
-using shell_open_test::FakeOpener;
+using open_external_test::FakeOpener;
 
 const std::string validation_refusal = "Scoped command argument at position 0 was found, but failed regex validation ";
 const std::string default_pattern = R"(^((mailto:\w+)|(tel:\w+)|(https?://\w+)).+)";

@@ -1,11 +1,11 @@
-#include "bridge/shell_open/open_command.hpp"
+#include "open_external/open_command.hpp"
 
-#include "bridge/shell_open/launch_program.hpp"
+#include "open_external/launch_program.hpp"
 
 #include <optional>
 #include <string_view>
 
-namespace bridge::shell_open {
+namespace open_external {
 
 base::Result<nlohmann::json> run_open_command(const bridge::Payload& args, const OpenValidator& validator,
                                               const Opener& opener) {
@@ -23,4 +23,4 @@ base::Result<nlohmann::json> run_open_command(const bridge::Payload& args, const
     return nlohmann::json(nullptr);
 }
 
-}  // namespace bridge::shell_open
+}  // namespace open_external

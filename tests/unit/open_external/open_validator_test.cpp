@@ -1,4 +1,4 @@
-#include "bridge/shell_open/open_validator.hpp"
+#include "open_external/open_validator.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 namespace {
 
-using bridge::shell_open::OpenValidator;
+using open_external::OpenValidator;
 using nlohmann::json;
 using namespace std::string_literals;
 

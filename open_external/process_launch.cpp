@@ -1,4 +1,4 @@
-#include "bridge/shell_open/process_launch.hpp"
+#include "open_external/process_launch.hpp"
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -15,7 +15,7 @@
 
 extern "C" char** environ;
 
-namespace bridge::shell_open {
+namespace open_external {
 
 namespace {
 
@@ -263,4 +263,4 @@ base::Result<int> run_and_wait(const std::vector<std::string>& argv) {
     return status;
 }
 
-}  // namespace bridge::shell_open
+}  // namespace open_external

@@ -1,7 +1,7 @@
-#include "bridge/shell_open/opener.hpp"
+#include "open_external/opener.hpp"
 
-#include "bridge/shell_open/find_program.hpp"
-#include "bridge/shell_open/process_launch.hpp"
+#include "open_external/find_program.hpp"
+#include "open_external/process_launch.hpp"
 
 #include <sys/wait.h>
 
@@ -10,7 +10,7 @@
 #include <system_error>
 #include <utility>
 
-namespace bridge::shell_open {
+namespace open_external {
 
 namespace {
 
@@ -145,4 +145,4 @@ std::string describe_wait_status(int status) {
     return "wait status: " + std::to_string(status);
 }
 
-}  // namespace bridge::shell_open
+}  // namespace open_external

@@ -1,6 +1,6 @@
-#include "bridge/shell_open/find_program.hpp"
-#include "bridge/shell_open/launch_program.hpp"
-#include "bridge/shell_open/opener.hpp"
+#include "open_external/find_program.hpp"
+#include "open_external/launch_program.hpp"
+#include "open_external/opener.hpp"
 
 #include "fake_opener.hpp"
 
@@ -20,11 +20,11 @@
 
 namespace {
 
-using bridge::shell_open::AppTable;
-using bridge::shell_open::Opener;
-using shell_open_test::FakeOpener;
-using shell_open_test::OpenerRun;
-using shell_open_test::TempDir;
+using open_external::AppTable;
+using open_external::Opener;
+using open_external_test::FakeOpener;
+using open_external_test::OpenerRun;
+using open_external_test::TempDir;
 
 // Every child this process started has been reaped, and none is left running.
 void expect_no_children() {
@@ -270,8 +270,8 @@ TEST(OpenerWith, ATableProgramKeepsRunningAfterTheCallAnswers) {
 }
 
 TEST(OpenerPlatform, LinuxTableCoversEveryApplicationName) {
-    const AppTable table = bridge::shell_open::linux_app_table();
-    for (const auto& program : bridge::shell_open::launch_programs()) {
+    const AppTable table = open_external::linux_app_table();
+    for (const auto& program : open_external::launch_programs()) {
         SCOPED_TRACE(program.name);
         EXPECT_EQ(table.count(program.application), 1u);
     }
@@ -308,7 +308,7 @@ TEST(FindProgram, TakesTheFirstExecutableFileInAnAbsoluteDirectory) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.search_path + " / " + c.name);
-        auto found = bridge::shell_open::find_program_in(c.name, c.search_path);
+        auto found = open_external::find_program_in(c.name, c.search_path);
         if (c.found) {
             ASSERT_TRUE(found.ok()) << found.error();
             EXPECT_EQ(*found, *c.found);
@@ -320,7 +320,7 @@ TEST(FindProgram, TakesTheFirstExecutableFileInAnAbsoluteDirectory) {
 }
 
 TEST(LauncherCommandLine, QuotesArgumentsThatWouldReadAmbiguously) {
-    using bridge::shell_open::render_command_line;
+    using open_external::render_command_line;
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{"/usr/bin/open", "https://ab", "-a", "Firefox"}, "/usr/bin/open https://ab -a Firefox"},
         {{"p", "Google Chrome"}, "p \"Google Chrome\""},
