@@ -2,9 +2,9 @@
 
 #include "content/serve.hpp"
 #include "shell/app_origin.hpp"
-#include "shell/families/app_dirs.hpp"
+#include "shell/app_dirs.hpp"
 #include "shell/families/builtin_families.hpp"
-#include "shell/families/event_bus.hpp"
+#include "shell/event_bus.hpp"
 #include "shell/families/event_family.hpp"
 #include "shell/families/menu_family.hpp"
 #include "shell/page_scripts.hpp"

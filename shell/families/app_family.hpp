@@ -3,7 +3,7 @@
 // The application family: what the application is and how it runs.
 
 #include "manifest/app_manifest.hpp"
-#include "shell/families/event_bus.hpp"
+#include "shell/event_bus.hpp"
 #include "shell/families/table_family.hpp"
 
 #include <array>

@@ -5,7 +5,7 @@
 #include "bridge/access/channel_registry.hpp"
 #include "bridge/command_family.hpp"
 #include "manifest/app_manifest.hpp"
-#include "shell/families/event_bus.hpp"
+#include "shell/event_bus.hpp"
 #include "shell/menu_system.hpp"
 #include "shell/resources.hpp"
 #include "shell/window_system.hpp"

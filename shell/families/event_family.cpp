@@ -1,7 +1,7 @@
 #include "shell/families/event_family.hpp"
 
 #include "shell/families/table_family.hpp"
-#include "shell/families/window_json.hpp"
+#include "shell/window_json.hpp"
 #include "shell_scripts.hpp"
 
 #include <limits>

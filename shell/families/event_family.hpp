@@ -4,7 +4,7 @@
 // to every listener or to one target, over the shell's event bus.
 
 #include "bridge/command_family.hpp"
-#include "shell/families/event_bus.hpp"
+#include "shell/event_bus.hpp"
 #include "shell/window_system.hpp"
 
 #include <memory>

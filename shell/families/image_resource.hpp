@@ -3,7 +3,7 @@
 // An image that a page made, held in its web view's resource table. It never
 // changes once made, so any thread may read it.
 
-#include "shell/families/image_decode.hpp"
+#include "shell/image_decode.hpp"
 #include "shell/resources.hpp"
 
 #include <utility>

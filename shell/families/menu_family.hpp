@@ -10,7 +10,7 @@
 #include "manifest/app_manifest.hpp"
 #include "menu/about_info.hpp"
 #include "menu/menu_item.hpp"
-#include "shell/families/event_bus.hpp"
+#include "shell/event_bus.hpp"
 #include "shell/menu_system.hpp"
 #include "shell/resources.hpp"
 

@@ -1,6 +1,6 @@
 #include "shell/families/path_family.hpp"
 
-#include "shell/families/posix_path.hpp"
+#include "shell/posix_path.hpp"
 #include "shell/families/table_family.hpp"
 #include "shell_scripts.hpp"
 

@@ -5,7 +5,7 @@
 
 #include "base/result.hpp"
 #include "bridge/command_family.hpp"
-#include "shell/families/app_dirs.hpp"
+#include "shell/app_dirs.hpp"
 
 #include <array>
 #include <cstdint>

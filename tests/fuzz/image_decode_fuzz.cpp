@@ -3,7 +3,7 @@
 // reason.
 
 #include "fuzz_check.hpp"
-#include "shell/families/image_decode.hpp"
+#include "shell/image_decode.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto image = shell::decode_image(fuzz::as_bytes(data, size));

@@ -1,7 +1,7 @@
 // The event bus: which listeners an event reaches, what a page receives, and
 // how listeners go with their page.
 
-#include "shell/families/event_bus.hpp"
+#include "shell/event_bus.hpp"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "shell/families/app_family.hpp"
 #include "shell/families/bundle_type.hpp"
 #include "shell/families/event_family.hpp"
-#include "shell/families/window_json.hpp"
+#include "shell/window_json.hpp"
 #include "tests/unit/shell/family_call.hpp"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // directories are.
 
 #include "manifest/app_manifest.hpp"
-#include "shell/families/app_dirs.hpp"
+#include "shell/app_dirs.hpp"
 #include "shell/families/app_family.hpp"
 
 #include <gtest/gtest.h>

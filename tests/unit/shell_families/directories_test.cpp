@@ -2,7 +2,7 @@
 // and why a kind that cannot be given is refused.
 
 #include "manifest/app_manifest.hpp"
-#include "shell/families/app_dirs.hpp"
+#include "shell/app_dirs.hpp"
 #include "shell/families/path_family.hpp"
 
 #include <gtest/gtest.h>

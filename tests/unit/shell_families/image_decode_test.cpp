@@ -1,7 +1,7 @@
 // PNG decoding into 8-bit RGBA: each colour type and bit depth comes out as
 // the pixels the file holds, and whatever is not a whole PNG is refused.
 
-#include "shell/families/image_decode.hpp"
+#include "shell/image_decode.hpp"
 
 #include "png_fixture.hpp"
 

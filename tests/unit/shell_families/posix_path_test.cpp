@@ -1,7 +1,7 @@
 // Path text with POSIX rules: the edges where hand-written path code slips
 // (empty, ".", "..", the root, trailing and repeated separators).
 
-#include "shell/families/posix_path.hpp"
+#include "shell/posix_path.hpp"
 
 #include <gtest/gtest.h>
 

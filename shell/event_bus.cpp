@@ -1,4 +1,4 @@
-#include "shell/families/event_bus.hpp"
+#include "shell/event_bus.hpp"
 
 #include "shell_scripts.hpp"
 

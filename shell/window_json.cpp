@@ -1,4 +1,4 @@
-#include "shell/families/window_json.hpp"
+#include "shell/window_json.hpp"
 
 #include <type_traits>
 

@@ -1,4 +1,4 @@
-#include "shell/families/app_dirs.hpp"
+#include "shell/app_dirs.hpp"
 
 #include <cstdlib>
 #include <fstream>

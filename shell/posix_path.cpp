@@ -1,4 +1,4 @@
-#include "shell/families/posix_path.hpp"
+#include "shell/posix_path.hpp"
 
 namespace shell::posix_path {
 

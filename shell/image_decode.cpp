@@ -1,4 +1,4 @@
-#include "shell/families/image_decode.hpp"
+#include "shell/image_decode.hpp"
 
 #include <png.h>
 
