@@ -6,7 +6,6 @@ import tempfile
 import unittest
 from pathlib import Path
 
-from desktop import wait_for
 from integration_host import ReportServer, ShellHost, settle
 
 APP_NAME = {"ok": True, "value": "Orvane"}
