@@ -38,7 +38,7 @@ HttpResponse failure_response(std::string_view window_origin, std::string messag
 }  // namespace
 
 std::string window_origin_for(std::string_view address) {
-    const std::string null_origin = "null";
+    std::string null_origin = "null";
 
     const std::size_t colon = address.find(':');
     if (colon == std::string_view::npos || colon == 0) {

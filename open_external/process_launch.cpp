@@ -2,7 +2,7 @@
 
 #include <fcntl.h>
 #include <pthread.h>
-#include <signal.h>
+#include <signal.h>  // NOLINT(modernize-deprecated-headers): POSIX sigaction and sigset_t, not C signal()
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,7 +13,8 @@
 #include <optional>
 #include <system_error>
 
-extern "C" char** environ;
+// Declared here because only some C libraries declare it in unistd.h.
+extern "C" char** environ;  // NOLINT(readability-redundant-declaration)
 
 namespace open_external {
 

@@ -21,6 +21,8 @@ packages=(
   dpkg-dev file desktop-file-utils appstream lintian
   # The sanitizer tree and the fuzz targets: clang's sanitizer and libFuzzer runtimes.
   libclang-rt-14-dev
+  # scripts/lint.sh: the formatter, the static checker, and the shell and Python linters.
+  clang-format clang-tidy shellcheck pyflakes3
 )
 
 missing=()

@@ -26,6 +26,7 @@ shot="$build/screenshots/orvane-window.png"
 mkdir -p "$(dirname "$shot")"
 title='Orvane — Creator Dashboard'
 
+# shellcheck disable=SC2016  # the inner script expands its own arguments, "$1" to "$4"
 xvfb-run -a -s "-screen 0 1600x1000x24" dbus-run-session -- bash -c '
   app="$1"; shot="$2"; title="$3"; root="$4"
   "$app" & pid=$!

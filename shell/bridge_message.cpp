@@ -36,7 +36,7 @@ std::optional<std::vector<std::uint8_t>> decode_base64(std::string_view text) {
     std::uint32_t buffer = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const bool pad = i >= text.size() - padding;
-        const std::int8_t sextet = pad ? 0 : table[static_cast<unsigned char>(text[i])];
+        const std::int8_t sextet = pad ? std::int8_t{0} : table[static_cast<unsigned char>(text[i])];
         if (sextet < 0) return std::nullopt;
         buffer = (buffer << 6) | static_cast<std::uint32_t>(sextet);
         if (i % 4 == 3) {

@@ -66,7 +66,7 @@ struct BridgeHeader {
 };
 
 // Reads a header. An error means the call cannot be answered at all.
-base::Result<BridgeHeader> read_bridge_header(std::string_view header);
+base::Result<BridgeHeader> read_bridge_header(std::string_view text);
 
 // The call's arguments: a JSON value, or the bytes of a base64 payload.
 base::Result<bridge::Payload> read_payload(bool is_bytes, std::string_view text);

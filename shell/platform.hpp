@@ -59,7 +59,7 @@ struct PlatformOptions {
 
 class Platform : public WindowSystem, public MenuSystem {
 public:
-    virtual ~Platform() = default;
+    ~Platform() override = default;
 
     // Runs the loop on the main thread until the exit request and answers the
     // exit status. `launched` runs once, when launching has finished; if it

@@ -1,6 +1,5 @@
 """The real binary's window, read from outside with X11 tools."""
 import os
-import struct
 import subprocess
 import sys
 import time
