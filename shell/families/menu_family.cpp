@@ -418,8 +418,9 @@ std::unique_ptr<bridge::CommandFamily> make_menu_family(MenuSystem& menus, Resou
                                                         EventBus& events, DefaultMenuSource source) {
     auto state = std::make_shared<MenuCommands>(menus, resources, events, std::move(source));
     TableFamily::Commands commands;
-    for (const auto& [name, command] : MenuCommands::commands()) {
-        commands.emplace(name,
+    for (const auto& entry : MenuCommands::commands()) {
+        const MenuCommands::Command command = entry.second;
+        commands.emplace(entry.first,
                          answer_with([state, command](const Invocation& call) { return ((*state).*command)(call); }));
     }
     return std::make_unique<TableFamily>("menu", std::vector<std::string_view>{}, std::move(commands));
