@@ -1,5 +1,7 @@
 #include "shell/builder.hpp"
 
+#include "bridge/access/bridge_key.hpp"
+#include "bridge/routing/router.hpp"
 #include "content/serve.hpp"
 #include "shell/app_origin.hpp"
 #include "shell/app_dirs.hpp"
@@ -10,7 +12,6 @@
 #include "shell/page_scripts.hpp"
 #include "shell/platform.hpp"
 #include "shell/resources.hpp"
-#include "shell/router.hpp"
 #include "shell/worker_pool.hpp"
 
 #include <cstdlib>
@@ -36,7 +37,7 @@ struct AppState {
         platform->run_page_script(webview_label, std::move(script));
     }};
     WorkerPool workers{k_worker_threads};
-    std::unique_ptr<Router> router;
+    std::unique_ptr<bridge::Router> router;
 };
 
 WindowPlan window_plan(AppState& state, const manifest::WindowConfig& config) {
@@ -56,7 +57,7 @@ WindowPlan window_plan(AppState& state, const manifest::WindowConfig& config) {
         return content::serve_app_request(*table, url, app_origin(), origin);
     };
     webview.on_bridge_message = [router = state.router.get(), label = webview.label](
-                                    const BridgeCall& call, const std::function<std::string()>& window_label,
+                                    const bridge::BridgeCall& call, const std::function<std::string()>& window_label,
                                     std::function<void(std::string)> answer) {
         router->handle(call, window_label, label, std::move(answer));
     };
@@ -104,10 +105,11 @@ base::Result<void> Builder::run_to_exit(AppContext context, const MakePlatform& 
         app_directory(BaseDirectory::cache, app.manifest.identifier, dirs).value_or(""),
     });
 
-    state->router = std::make_unique<Router>(std::move(state->context.capabilities), generate_bridge_key(), state->workers,
-                                             [platform = state->platform.get()](std::function<void()> task) {
-                                                 platform->post_to_main(std::move(task));
-                                             });
+    // The router takes a page as local on the same scheme and host the content is served on.
+    state->router = std::make_unique<bridge::Router>(
+        std::move(state->context.capabilities), bridge::generate_bridge_key(),
+        bridge::LocalOrigin{std::string(k_app_scheme), std::string(k_app_host)}, state->workers,
+        [platform = state->platform.get()](std::function<void()> task) { platform->post_to_main(std::move(task)); });
     const BuiltinSources sources{app.manifest,     app.identity,      state->channels,
                                  state->resources, *state->platform, state->events, *state->platform};
     for (auto& family : make_builtin_families(sources)) {

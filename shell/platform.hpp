@@ -7,7 +7,7 @@
 #include "base/result.hpp"
 #include "content/serve.hpp"
 #include "manifest/window_config.hpp"
-#include "shell/bridge_message.hpp"
+#include "bridge/routing/bridge_message.hpp"
 #include "shell/app_context.hpp"
 #include "shell/menu_system.hpp"
 #include "shell/window_system.hpp"
@@ -27,7 +27,7 @@ using AppRequestHandler = std::function<content::HttpResponse(std::string_view u
 // Takes one page-bridge call from the main frame of a web view. The window
 // label is read when the call is checked; `answer` sends the text that
 // settles the call to the page (main thread only).
-using BridgeMessageHandler = std::function<void(const BridgeCall& call,
+using BridgeMessageHandler = std::function<void(const bridge::BridgeCall& call,
                                                 const std::function<std::string()>& window_label,
                                                 std::function<void(std::string)> answer)>;
 

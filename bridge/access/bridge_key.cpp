@@ -1,6 +1,25 @@
 #include "bridge/access/bridge_key.hpp"
 
+// getentropy: glibc declares it in both, macOS only in sys/random.h.
+#include <sys/random.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
 namespace bridge {
+
+std::string generate_bridge_key() {
+    unsigned char bytes[32];
+    if (getentropy(bytes, sizeof bytes) != 0) throw std::runtime_error("no secure random source for the bridge key");
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string key;
+    key.reserve(sizeof bytes * 2);
+    for (unsigned char b : bytes) {
+        key.push_back(digits[b >> 4]);
+        key.push_back(digits[b & 0xf]);
+    }
+    return key;
+}
 
 bool keys_equal(std::string_view expected, std::string_view received) {
     // Every received byte is compared with some expected byte (cycling

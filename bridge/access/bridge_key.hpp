@@ -1,8 +1,12 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace bridge {
+
+// A fresh random key from the system's secure source, as 64 hex digits.
+std::string generate_bridge_key();
 
 // Compares the per-process bridge key with the one a request carries. Its
 // running time depends only on the received key's length, which the sender

@@ -3,7 +3,7 @@
 // happens when the web content process dies, and files dragged onto it.
 
 #include "shell/app_origin.hpp"
-#include "shell/bridge_message.hpp"
+#include "bridge/routing/bridge_message.hpp"
 #include "shell/web_process_recovery.hpp"
 #include "shell/cocoa/cocoa_backend.hpp"
 #include "shell/cocoa/portable/browser_identity.hpp"
@@ -159,7 +159,7 @@ private:
         const NSRange found = [text rangeOfString:@"\n" options:NSLiteralSearch range:NSMakeRange(from, to - from)];
         return found.location == NSNotFound ? std::optional<std::size_t>() : std::optional<std::size_t>(found.location);
     });
-    if (!parts || !shell::accept_posted_call(*parts)) return;
+    if (!parts || !bridge::accept_posted_call(*parts)) return;
     // The caller is the frame WebKit names, not the address the page's world posted.
     WKSecurityOrigin* origin = [frame securityOrigin];
     NSURLRequest* request = [frame request];
@@ -170,7 +170,7 @@ private:
     facts.origin_port = [origin port];
     const NSUInteger header_start = (*parts)[0].length + 1;
     const NSUInteger payload_start = header_start + (*parts)[1].length + 1;
-    const shell::BridgeCall call{
+    const bridge::BridgeCall call{
         shell::cocoa::page_url_of_frame(facts),
         shell::cocoa::std_string([text substringWithRange:NSMakeRange(header_start, (*parts)[1].length)]),
         [text, payload_start] { return shell::cocoa::std_string([text substringFromIndex:payload_start]); }};

@@ -3,7 +3,7 @@
 // the web process dies.
 
 #include "shell/app_origin.hpp"
-#include "shell/bridge_message.hpp"
+#include "bridge/routing/bridge_message.hpp"
 #include "shell/gtk/gtk_backend.hpp"
 #include "shell/gtk/posted_call.hpp"
 #include "shell/web_process_recovery.hpp"
@@ -224,11 +224,11 @@ void deliver_bridge_message(const std::shared_ptr<BridgeEndpoint>& endpoint, JSC
     // Every part of the post is measured before any is copied, and the
     // payload is copied only when the router asks for it.
     const std::optional<PostedHead> posted = posted_head(value);
-    if (!posted || !accept_posted_call(posted->parts) || posted->head.empty()) return;
+    if (!posted || !bridge::accept_posted_call(posted->parts) || posted->head.empty()) return;
     const std::size_t address_end = posted->head.find('\n');  // an address never holds a line break
     if (address_end == std::string::npos) return;
-    BridgeCall call{posted->head.substr(0, address_end), posted->head.substr(address_end + 1),
-                    [value, &head = posted->head] { return copy_payload(value, head); }};
+    bridge::BridgeCall call{posted->head.substr(0, address_end), posted->head.substr(address_end + 1),
+                            [value, &head = posted->head] { return copy_payload(value, head); }};
 
     auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(value));
     const std::uint64_t page = endpoint->page;

@@ -25,8 +25,9 @@ JSCValue* posted_call_script(JSCContext* context) {
     const std::string_view source = scripts::posted_call;
     const ScriptValue make = adopt(jsc_context_evaluate(context, source.data(), static_cast<gssize>(source.size())));
     if (make && jsc_value_is_function(make.get())) {
-        script = jsc_value_function_call(make.get(), G_TYPE_DOUBLE, static_cast<double>(k_max_header_length),
-                                         G_TYPE_DOUBLE, static_cast<double>(k_max_envelope_length), G_TYPE_NONE);
+        script = jsc_value_function_call(make.get(), G_TYPE_DOUBLE, static_cast<double>(bridge::k_max_header_length),
+                                         G_TYPE_DOUBLE, static_cast<double>(bridge::k_max_envelope_length),
+                                         G_TYPE_NONE);
     }
     if (script == nullptr || !jsc_value_is_function(script)) {
         if (script != nullptr) g_object_unref(script);
@@ -46,7 +47,7 @@ std::optional<PostedHead> posted_head(JSCValue* post) {
     PostedHead posted;
     const char* at = text.data();
     const char* const end = text.data() + text.size();
-    for (PostedPart& part : posted.parts) {
+    for (bridge::PostedPart& part : posted.parts) {
         if (at != text.data() && (at == end || *at++ != ' ')) return std::nullopt;
         const auto [next, error] = std::from_chars(at, end, part.length);
         if (error != std::errc()) return std::nullopt;

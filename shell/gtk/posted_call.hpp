@@ -3,7 +3,7 @@
 // What the bridge's script world posts to the native side, measured in the
 // script engine before any of it is copied out, and copied only part by part.
 
-#include "shell/bridge_message.hpp"
+#include "bridge/routing/bridge_message.hpp"
 
 #include <jsc/jsc.h>
 
@@ -26,7 +26,7 @@ std::string copy_string(JSCValue* value);
 struct PostedHead {
     // The kinds and lengths (UTF-16 code units) of the three parts; a header
     // with no line break within k_max_header_length counts as one longer.
-    std::array<PostedPart, 3> parts;
+    std::array<bridge::PostedPart, 3> parts;
     // The address, a line break and the header, copied out of the script
     // engine as UTF-8; empty when the post is longer than the bridge carries.
     std::string head;

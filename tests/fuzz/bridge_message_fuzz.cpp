@@ -11,8 +11,8 @@
 #include "bridge/access/access_check.hpp"
 #include "bridge/access/resolve_capability_set.hpp"
 #include "fuzz_check.hpp"
-#include "shell/bridge_message.hpp"
-#include "shell/router.hpp"
+#include "bridge/routing/bridge_message.hpp"
+#include "bridge/routing/router.hpp"
 
 #include <array>
 #include <deque>
@@ -83,7 +83,9 @@ std::size_t depth_of(const Json& value) {
 // with our key, an unsigned id, a command and, if any, a boolean payload kind.
 std::optional<std::uint64_t> answerable_id(std::string_view header) {
     const Json value = Json::parse(header, nullptr, false);
-    if (value.is_discarded() || !value.is_object() || depth_of(value) > shell::k_max_message_depth) return std::nullopt;
+    if (value.is_discarded() || !value.is_object() || depth_of(value) > bridge::k_max_message_depth) {
+        return std::nullopt;
+    }
     const auto key = value.find("key");
     const auto id = value.find("id");
     const auto command = value.find("cmd");
@@ -123,10 +125,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string header(next_line(input));
     const std::string payload(input);
 
-    const std::array<shell::PostedPart, 3> parts = {
-        shell::PostedPart{true, page_url.size()}, {true, header.size()}, {true, payload.size()}};
-    if (!shell::accept_posted_call(parts)) {
-        FUZZ_REQUIRE(header.size() > shell::k_max_header_length);
+    const std::array<bridge::PostedPart, 3> parts = {
+        bridge::PostedPart{true, page_url.size()}, {true, header.size()}, {true, payload.size()}};
+    if (!bridge::accept_posted_call(parts)) {
+        FUZZ_REQUIRE(header.size() > bridge::k_max_header_length);
         return 0;
     }
 
@@ -136,8 +138,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         InlineTasks tasks;
         std::deque<std::function<void()>> main_thread;
         std::optional<bridge::Reply> kept;
-        shell::Router router{bridge::resolve_capability_set().value(), std::string(k_key), tasks,
-                             [this](std::function<void()> task) { main_thread.push_back(std::move(task)); }};
+        bridge::Router router{bridge::resolve_capability_set().value(), std::string(k_key),
+                              bridge::LocalOrigin{"app", "localhost"}, tasks,
+                              [this](std::function<void()> task) { main_thread.push_back(std::move(task)); }};
         Harness() {
             for (std::string_view name : k_family_names) {
                 router.add_family(std::make_unique<RecordingFamily>(name, kept));
@@ -151,10 +154,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     int payload_reads = 0;
     std::vector<std::string> answers;
-    const shell::BridgeCall call{page_url, header, [&] {
-                                     ++payload_reads;
-                                     return payload;
-                                 }};
+    const bridge::BridgeCall call{page_url, header, [&] {
+                                      ++payload_reads;
+                                      return payload;
+                                  }};
     harness.router.handle(call, [&window] { return window; }, window,
                           [&answers](std::string text) { answers.push_back(std::move(text)); });
     if (kept) {

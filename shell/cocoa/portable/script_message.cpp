@@ -90,7 +90,10 @@ std::string page_url_of_frame(const FrameFacts& frame) {
     return serialise_origin(frame, origin_port);
 }
 
-std::optional<std::array<PostedPart, 3>> posted_parts(std::size_t length, const FindLineBreak& find_line_break) {
+std::optional<std::array<bridge::PostedPart, 3>> posted_parts(std::size_t length,
+                                                              const FindLineBreak& find_line_break) {
+    using bridge::k_max_header_length;
+    using bridge::PostedPart;
     const std::optional<std::size_t> address_end = find_line_break(0, length);
     if (!address_end) return std::nullopt;
     const std::size_t header_start = *address_end + 1;

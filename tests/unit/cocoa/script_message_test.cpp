@@ -77,8 +77,8 @@ struct PostCase {
 // The posted text is searched where the web view's string would be; a search
 // outside [0, length) or past the header's bound would be a fault.
 TEST(PostedParts, FindsTheThreePartsWithinTheirBounds) {
-    const std::size_t over = shell::k_max_header_length + 1;
-    const std::u16string longest(shell::k_max_header_length, u'h');
+    const std::size_t over = bridge::k_max_header_length + 1;
+    const std::u16string longest(bridge::k_max_header_length, u'h');
     const PostCase cases[] = {
         {u"app://localhost/\n{\"id\":1}\n{}", std::vector<std::size_t>{16, 8, 2}},
         {u"\n\n", std::vector<std::size_t>{0, 0, 0}},
@@ -103,7 +103,7 @@ TEST(PostedParts, FindsTheThreePartsWithinTheirBounds) {
         ASSERT_EQ(parts.has_value(), c.lengths.has_value()) << name;
         // The header is looked for only as far as the bridge reads one.
         if (spans.size() > 1) {
-            EXPECT_LE(spans[1], shell::k_max_header_length + 1) << name;
+            EXPECT_LE(spans[1], bridge::k_max_header_length + 1) << name;
         }
         EXPECT_LE(spans.size(), 2u) << name;
         if (!parts) continue;

@@ -20,9 +20,9 @@ struct PostCase {
 };
 
 TEST(PostedHead, MeasuresTheThreePartsInUtf16CodeUnitsAndCopiesOnlyTheHead) {
-    const std::size_t over = k_max_header_length + 1;
-    const std::size_t most = k_max_envelope_length;
-    const std::string longest(k_max_header_length, 'h');
+    const std::size_t over = bridge::k_max_header_length + 1;
+    const std::size_t most = bridge::k_max_envelope_length;
+    const std::string longest(bridge::k_max_header_length, 'h');
     const PostCase cases[] = {
         {R"("app://localhost/\n{\"id\":1}\n{}")", std::vector<std::size_t>{16, 8, 2}, "app://localhost/\n{\"id\":1}"},
         {R"("\n\n")", std::vector<std::size_t>{0, 0, 0}, "\n"},

@@ -2,6 +2,7 @@
 // depend on.
 
 #include "shell/page_scripts.hpp"
+#include "bridge_scripts.hpp"
 #include "shell_scripts.hpp"
 
 #include <gtest/gtest.h>
@@ -20,12 +21,12 @@ TEST(PageScripts, ComeInTheirFixedOrder) {
     const PageScripts scripts = compose(manifest::main_window_config(), {});
     ASSERT_EQ(scripts.page.size(), 6u);
     EXPECT_EQ(scripts.page[0], scripts::shell_globals);
-    EXPECT_EQ(scripts.page[1], "(" + std::string(scripts::bridge_transport) + ")(\"k3y\\\"\");");
-    EXPECT_EQ(scripts.page[2], "(" + std::string(scripts::bridge_labels) + ")(\"main\", \"view\");");
-    EXPECT_EQ(scripts.page[3], scripts::bridge_core);
+    EXPECT_EQ(scripts.page[1], "(" + std::string(bridge::scripts::bridge_transport) + ")(\"k3y\\\"\");");
+    EXPECT_EQ(scripts.page[2], "(" + std::string(bridge::scripts::bridge_labels) + ")(\"main\", \"view\");");
+    EXPECT_EQ(scripts.page[3], bridge::scripts::bridge_core);
     EXPECT_EQ(scripts.page[4], "/*family a*/");
     EXPECT_EQ(scripts.page[5], "/*family b*/");
-    EXPECT_EQ(scripts.isolated, scripts::bridge_isolated);
+    EXPECT_EQ(scripts.isolated, bridge::scripts::bridge_isolated);
 }
 
 TEST(PageScripts, FrozenPrototypeAndZoomKeysOnlyWhenAskedFor) {
@@ -36,7 +37,7 @@ TEST(PageScripts, FrozenPrototypeAndZoomKeysOnlyWhenAskedFor) {
     const PageScripts scripts = compose(window, security, {"/*family*/"});
     ASSERT_EQ(scripts.page.size(), 7u);
     EXPECT_EQ(scripts.page[3], scripts::freeze_prototype);
-    EXPECT_EQ(scripts.page[4], scripts::bridge_core);
+    EXPECT_EQ(scripts.page[4], bridge::scripts::bridge_core);
     EXPECT_EQ(scripts.page[5], "/*family*/");
     EXPECT_EQ(scripts.page[6], scripts::zoom_keys);
 }

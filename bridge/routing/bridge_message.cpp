@@ -1,19 +1,19 @@
-#include "shell/bridge_message.hpp"
+#include "bridge/routing/bridge_message.hpp"
 
 #include <array>
 #include <cstdio>
 #include <optional>
 
-namespace shell {
+namespace bridge {
 
 namespace {
 
 // `what` names the text with its verb: "the message is", "the arguments are".
-base::Result<bridge::Json> parse_json(std::string_view text, std::string_view what) {
+base::Result<Json> parse_json(std::string_view text, std::string_view what) {
     if (!json_depth_within(text, k_max_message_depth)) {
         return base::Error{std::string(what) + " nested deeper than " + std::to_string(k_max_message_depth) + " levels"};
     }
-    bridge::Json value = bridge::Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    Json value = Json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (value.is_discarded()) return base::Error{std::string(what) + " not valid JSON"};
     return value;
 }
@@ -112,20 +112,20 @@ base::Result<BridgeHeader> read_bridge_header(std::string_view text) {
                         bytes != header.end() && bytes->get<bool>()};
 }
 
-base::Result<bridge::Payload> read_payload(bool is_bytes, std::string_view text) {
+base::Result<Payload> read_payload(bool is_bytes, std::string_view text) {
     if (is_bytes) {
         auto bytes = decode_base64(text);
         if (!bytes) return base::Error{"the bytes payload is not valid base64"};
-        return bridge::Payload{std::move(*bytes)};
+        return Payload{std::move(*bytes)};
     }
     auto args = ORVANE_TRY(parse_json(text, "the arguments are"));
-    return bridge::Payload{std::move(args)};
+    return Payload{std::move(args)};
 }
 
-std::string bridge_answer(std::uint64_t id, bool ok, const bridge::Json& value) {
-    bridge::Json answer = {{"id", id}, {"ok", ok}, {"value", value}};
+std::string bridge_answer(std::uint64_t id, bool ok, const Json& value) {
+    Json answer = {{"id", id}, {"ok", ok}, {"value", value}};
     // Invalid UTF-8 in a result must not stop the answer.
-    return answer.dump(-1, ' ', false, bridge::Json::error_handler_t::replace);
+    return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-}  // namespace shell
+}  // namespace bridge

@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-namespace shell {
+namespace bridge {
 
 // Nesting deeper than this is refused before any JSON reader recurses into it.
 inline constexpr std::size_t k_max_message_depth = 128;
@@ -69,12 +69,12 @@ struct BridgeHeader {
 base::Result<BridgeHeader> read_bridge_header(std::string_view text);
 
 // The call's arguments: a JSON value, or the bytes of a base64 payload.
-base::Result<bridge::Payload> read_payload(bool is_bytes, std::string_view text);
+base::Result<Payload> read_payload(bool is_bytes, std::string_view text);
 
 // The text that settles call `id` in the page.
-std::string bridge_answer(std::uint64_t id, bool ok, const bridge::Json& value);
+std::string bridge_answer(std::uint64_t id, bool ok, const Json& value);
 
 // Whether JSON text nests arrays and objects at most `max_depth` deep.
 bool json_depth_within(std::string_view text, std::size_t max_depth);
 
-}  // namespace shell
+}  // namespace bridge

@@ -1,45 +1,27 @@
-#include "shell/router.hpp"
+#include "bridge/routing/router.hpp"
 
 #include "bridge/access/access_check.hpp"
 #include "bridge/access/bridge_key.hpp"
 #include "bridge/access/origin.hpp"
-#include "shell/app_origin.hpp"
-#include "shell/bridge_message.hpp"
-
-// getentropy: glibc declares it in both, macOS only in sys/random.h.
-#include <sys/random.h>
-#include <unistd.h>
+#include "bridge/routing/bridge_message.hpp"
 
 #include <cstdio>
 #include <exception>
 #include <optional>
-#include <stdexcept>
 
-namespace shell {
+namespace bridge {
 
-std::string generate_bridge_key() {
-    unsigned char bytes[32];
-    if (getentropy(bytes, sizeof bytes) != 0) throw std::runtime_error("no secure random source for the bridge key");
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string key;
-    key.reserve(sizeof bytes * 2);
-    for (unsigned char b : bytes) {
-        key.push_back(digits[b >> 4]);
-        key.push_back(digits[b & 0xf]);
-    }
-    return key;
-}
+Router::Router(CapabilitySet capabilities, std::string key, LocalOrigin local_origin, TaskRunner& tasks,
+               PostToMain post_to_main)
+    : m_capabilities(std::move(capabilities)), m_key(std::move(key)), m_local_origin(std::move(local_origin)),
+      m_tasks(tasks), m_post_to_main(std::move(post_to_main)) {}
 
-Router::Router(bridge::CapabilitySet capabilities, std::string key, bridge::TaskRunner& tasks, PostToMain post_to_main)
-    : m_capabilities(std::move(capabilities)), m_key(std::move(key)), m_tasks(tasks),
-      m_post_to_main(std::move(post_to_main)) {}
+void Router::add_family(std::unique_ptr<CommandFamily> family) { m_families.push_back(std::move(family)); }
 
-void Router::add_family(std::unique_ptr<bridge::CommandFamily> family) { m_families.push_back(std::move(family)); }
-
-base::Result<void> Router::initialize_families(const std::map<std::string, bridge::Json>& plugins) {
+base::Result<void> Router::initialize_families(const std::map<std::string, Json>& plugins) {
     for (auto& family : m_families) {
         auto entry = plugins.find(std::string(family->name()));
-        const bridge::Json setting = entry == plugins.end() ? bridge::Json() : entry->second;
+        const Json setting = entry == plugins.end() ? Json() : entry->second;
         if (auto ready = family->initialize(setting); !ready) return ready;
     }
     return {};
@@ -53,7 +35,7 @@ std::vector<std::string_view> Router::family_page_scripts() const {
     return scripts;
 }
 
-bridge::CommandFamily* Router::find_family(std::string_view name) const {
+CommandFamily* Router::find_family(std::string_view name) const {
     for (const auto& family : m_families) {
         if (family->name() == name) return family.get();
     }
@@ -62,7 +44,7 @@ bridge::CommandFamily* Router::find_family(std::string_view name) const {
 
 namespace {
 
-void send_answer(const Router::Answer& answer, std::uint64_t id, const bridge::CallOutcome& outcome) {
+void send_answer(const Router::Answer& answer, std::uint64_t id, const CallOutcome& outcome) {
     try {
         answer(bridge_answer(id, outcome.ok, outcome.value));
     } catch (...) {
@@ -78,11 +60,11 @@ void send_answer(const Router::Answer& answer, std::uint64_t id, const bridge::C
 struct CallAnswer {
     std::mutex lock;
     bool invoking = true;
-    std::optional<bridge::CallOutcome> held;
+    std::optional<CallOutcome> held;
     bool held_while_unwinding = false;
 
     // Whether the answer was held; otherwise it is the caller's to send.
-    bool hold(bridge::CallOutcome& outcome) {
+    bool hold(CallOutcome& outcome) {
         std::lock_guard guard(lock);
         if (!invoking) return false;
         held = std::move(outcome);
@@ -91,11 +73,11 @@ struct CallAnswer {
     }
 
     // What to send once invoke has returned, or thrown with `failure`.
-    std::optional<bridge::CallOutcome> finish(const std::optional<std::string>& failure) {
+    std::optional<CallOutcome> finish(const std::optional<std::string>& failure) {
         std::lock_guard guard(lock);
         invoking = false;
         if (held && !(failure && held_while_unwinding)) return std::move(held);
-        if (failure) return bridge::CallOutcome::failure(*failure);
+        if (failure) return CallOutcome::failure(*failure);
         return std::nullopt;
     }
 };
@@ -131,47 +113,46 @@ void Router::route(const BridgeCall& call, const std::function<std::string()>& w
         return log_dropped(m_unreadable_log, "that cannot be read",
                            "dropped a message that cannot be read: " + base::escaped_for_log(request.error()));
     }
-    if (!bridge::keys_equal(m_key, request->key)) {
+    if (!keys_equal(m_key, request->key)) {
         return log_dropped(m_wrong_key_log, "with the wrong key",
                            "dropped a message with the wrong key: expected " + m_key + ", received " +
                                base::escaped_for_log(request->key));
     }
     const std::uint64_t id = request->id;
-    auto refuse = [&answer, id](std::string text) { send_answer(answer, id, bridge::CallOutcome::failure(std::move(text))); };
+    auto refuse = [&answer, id](std::string text) { send_answer(answer, id, CallOutcome::failure(std::move(text))); };
 
-    bridge::Caller caller;
+    Caller caller;
     caller.page_url = call.page_url;
     caller.webview_label = std::string(webview_label);
-    const bridge::CommandOrigin origin = bridge::origin_of(caller.page_url, k_app_scheme, k_app_host);
-    bridge::AccessDecision decision;
+    const CommandOrigin origin = origin_of(caller.page_url, m_local_origin.scheme, m_local_origin.host);
+    AccessDecision decision;
     {
         std::lock_guard lock(m_capabilities_lock);
         caller.window_label = window_label();
-        decision = bridge::check_access(m_capabilities, request->command, caller.window_label, caller.webview_label,
-                                        origin);
+        decision = check_access(m_capabilities, request->command, caller.window_label, caller.webview_label,
+                                origin);
     }
     if (!decision.allowed) return refuse(decision.refusal);
     caller.grants = std::move(decision.grants);
 
-    const bridge::CommandTarget target = bridge::parse_command_target(request->command);
-    if (target.kind == bridge::CommandTarget::Kind::application) {
+    const CommandTarget target = parse_command_target(request->command);
+    if (target.kind == CommandTarget::Kind::application) {
         // The application defines no commands of its own.
-        return refuse(bridge::command_not_found(request->command));
+        return refuse(command_not_found(request->command));
     }
-    bridge::CommandFamily* family = find_family(target.plugin);
-    if (family == nullptr) return refuse(bridge::plugin_not_found(target.plugin));
-    if (!family->handles(target.command)) return refuse(bridge::command_not_found(target.command));
+    CommandFamily* family = find_family(target.plugin);
+    if (family == nullptr) return refuse(plugin_not_found(target.plugin));
+    if (!family->handles(target.command)) return refuse(command_not_found(target.command));
 
     // Only now, with the call allowed, is its payload copied and read.
     auto payload = read_payload(request->is_bytes, call.read_payload());
     if (!payload) return refuse("invalid args for command `" + target.command + "`: " + payload.error());
-    invoke(*family, bridge::Invocation{target.command, *payload, caller, m_tasks}, id, answer);
+    invoke(*family, Invocation{target.command, *payload, caller, m_tasks}, id, answer);
 }
 
-void Router::invoke(bridge::CommandFamily& family, const bridge::Invocation& call, std::uint64_t id,
-                    const Answer& answer) {
+void Router::invoke(CommandFamily& family, const Invocation& call, std::uint64_t id, const Answer& answer) {
     auto state = std::make_shared<CallAnswer>();
-    bridge::Reply reply([state, answer, post = m_post_to_main, id](bridge::CallOutcome outcome) {
+    Reply reply([state, answer, post = m_post_to_main, id](CallOutcome outcome) {
         if (state->hold(outcome)) return;
         post([answer, id, outcome = std::move(outcome)] { send_answer(answer, id, outcome); });
     });
@@ -186,4 +167,4 @@ void Router::invoke(bridge::CommandFamily& family, const bridge::Invocation& cal
     if (auto outcome = state->finish(failure)) send_answer(answer, id, *outcome);
 }
 
-}  // namespace shell
+}  // namespace bridge

@@ -2,7 +2,7 @@
 // and a recording family standing in for the built-in ones.
 
 #include "bridge/access/resolve_capability_set.hpp"
-#include "shell/router.hpp"
+#include "bridge/routing/router.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +14,12 @@
 #include <thread>
 #include <vector>
 
-namespace shell {
+namespace bridge {
 namespace {
 
-using bridge::Json;
-
 constexpr const char* k_key = "0123456789abcdef";
+// Where the app's own pages are served, as the router's owner names it.
+const LocalOrigin k_app_pages{"app", "localhost"};
 
 class InlineTasks final : public bridge::TaskRunner {
 public:
@@ -61,7 +61,8 @@ struct Sent {
 
 class RouterTest : public testing::Test {
 protected:
-    RouterTest() : router(bridge::resolve_capability_set().value(), k_key, tasks, [](auto task) { task(); }) {
+    RouterTest()
+        : router(bridge::resolve_capability_set().value(), k_key, k_app_pages, tasks, [](auto task) { task(); }) {
         auto app = std::make_unique<EchoFamily>("app");
         app_family = app.get();
         router.add_family(std::move(app));
@@ -152,6 +153,27 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"host_lookalike", "plugin:app|name", "app://localhost.evil/", "main",
                     "Command plugin:app|name not allowed by ACL"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// Local is the scheme and host the router's owner names, not a name of the router's own.
+TEST(RouterLocalOrigin, OnlyTheNamedSchemeAndHostAreLocal) {
+    InlineTasks tasks;
+    Router router(bridge::resolve_capability_set().value(), k_key, LocalOrigin{"bundle", "home"}, tasks,
+                  [](auto task) { task(); });
+    router.add_family(std::make_unique<EchoFamily>("app"));
+    const std::pair<const char*, bool> cases[] = {
+        {"bundle://home/index.html", true}, {"app://localhost/index.html", false},
+        {"bundle://localhost/", false},     {"app://home/", false},
+    };
+    for (const auto& [page_url, local] : cases) {
+        BridgeCall call = page_message("plugin:app|name");
+        call.page_url = page_url;
+        std::optional<Json> answer;
+        router.handle(call, [] { return std::string("main"); }, "main",
+                      [&answer](std::string text) { answer = Json::parse(text); });
+        ASSERT_TRUE(answer) << page_url;
+        EXPECT_EQ((*answer)["ok"], local) << page_url;
+    }
+}
 
 TEST_F(RouterTest, AFamilyThatDoesNotHandleAGrantedCommandAnswersCommandNotFound) {
     router.add_family(std::make_unique<EchoFamily>("image", "rgba"));
@@ -315,7 +337,7 @@ public:
 TEST(RouterAnswers, AnAnswerGivenDuringTheCallGoesOutAtOnceALaterOneThroughTheMainThread) {
     InlineTasks tasks;
     std::vector<std::function<void()>> posted;
-    Router router(bridge::resolve_capability_set().value(), k_key, tasks,
+    Router router(bridge::resolve_capability_set().value(), k_key, k_app_pages, tasks,
                   [&posted](std::function<void()> task) { posted.push_back(std::move(task)); });
     router.add_family(std::make_unique<EchoFamily>("app"));
     auto later_family = std::make_unique<LaterFamily>();
@@ -372,4 +394,4 @@ TEST_F(RouterTest, AThousandForgedMessagesLeaveAFewLinesAndThenTheirCount) {
 }
 
 }  // namespace
-}  // namespace shell
+}  // namespace bridge

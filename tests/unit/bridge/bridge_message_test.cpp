@@ -1,13 +1,11 @@
-#include "shell/bridge_message.hpp"
+#include "bridge/routing/bridge_message.hpp"
 #include "shell/families/image_family.hpp"
-#include "shell_scripts.hpp"
+#include "bridge_scripts.hpp"
 
 #include <gtest/gtest.h>
 
-namespace shell {
+namespace bridge {
 namespace {
-
-using bridge::Json;
 
 struct DepthCase {
     const char* text;
@@ -125,7 +123,7 @@ TEST(PostedCall, OnlyThreeStringsWithinTheLimitsAreCopied) {
 // A 64 MiB image file, the largest the image family reads, travels as a
 // base64 bytes payload: its message and the page's address must fit too.
 TEST(Limits, TheLimitCarriesTheLargestImageAsBytes) {
-    const std::size_t base64_length = (k_max_image_file_bytes + 2) / 3 * 4;
+    const std::size_t base64_length = (shell::k_max_image_file_bytes + 2) / 3 * 4;
     EXPECT_GE(k_max_envelope_length, base64_length + 64 * 1024);
     // The bridge's script world refuses at the same lengths as the native side.
     for (const std::string& declared : {"const maxEnvelopeLength = " + std::to_string(k_max_envelope_length) + ";",
@@ -141,4 +139,4 @@ TEST(Answer, CarriesTheIdAndSurvivesInvalidUtf8) {
 }
 
 }  // namespace
-}  // namespace shell
+}  // namespace bridge

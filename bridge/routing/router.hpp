@@ -6,7 +6,7 @@
 #include "base/log_text.hpp"
 #include "bridge/access/capability_set.hpp"
 #include "bridge/command_family.hpp"
-#include "shell/bridge_message.hpp"
+#include "bridge/routing/bridge_message.hpp"
 
 #include <functional>
 #include <map>
@@ -16,10 +16,15 @@
 #include <string_view>
 #include <vector>
 
-namespace shell {
+namespace bridge {
 
-// A fresh random key from the system's secure source, as 64 hex digits.
-std::string generate_bridge_key();
+// Where the application's own pages are served: a page on this scheme and
+// host is local, any other remote. The router's owner names it, as it does
+// for the content it serves there.
+struct LocalOrigin {
+    std::string scheme;
+    std::string host;
+};
 
 class Router {
 public:
@@ -27,13 +32,14 @@ public:
     // Sends the answer text to the page that made the call; main thread only.
     using Answer = std::function<void(std::string)>;
 
-    Router(bridge::CapabilitySet capabilities, std::string key, bridge::TaskRunner& tasks, PostToMain post_to_main);
+    Router(CapabilitySet capabilities, std::string key, LocalOrigin local_origin, TaskRunner& tasks,
+           PostToMain post_to_main);
 
     const std::string& key() const { return m_key; }
 
-    void add_family(std::unique_ptr<bridge::CommandFamily> family);
+    void add_family(std::unique_ptr<CommandFamily> family);
     // Each family with its entry of the plugin settings (null when absent).
-    base::Result<void> initialize_families(const std::map<std::string, bridge::Json>& plugins);
+    base::Result<void> initialize_families(const std::map<std::string, Json>& plugins);
     // The families' page scripts, in the order the families were added.
     std::vector<std::string_view> family_page_scripts() const;
 
@@ -47,22 +53,23 @@ public:
                 std::string_view webview_label, Answer answer);
 
 private:
-    bridge::CommandFamily* find_family(std::string_view name) const;
+    CommandFamily* find_family(std::string_view name) const;
     void route(const BridgeCall& call, const std::function<std::string()>& window_label,
                std::string_view webview_label, const Answer& answer);
-    void invoke(bridge::CommandFamily& family, const bridge::Invocation& call, std::uint64_t id, const Answer& answer);
+    void invoke(CommandFamily& family, const Invocation& call, std::uint64_t id, const Answer& answer);
     // One line about a dropped message, through `limit`.
     static void log_dropped(base::LogRateLimit& limit, std::string_view about, const std::string& line);
 
     std::mutex m_capabilities_lock;
-    bridge::CapabilitySet m_capabilities;
+    CapabilitySet m_capabilities;
     std::string m_key;
-    bridge::TaskRunner& m_tasks;
+    LocalOrigin m_local_origin;
+    TaskRunner& m_tasks;
     PostToMain m_post_to_main;
-    std::vector<std::unique_ptr<bridge::CommandFamily>> m_families;
+    std::vector<std::unique_ptr<CommandFamily>> m_families;
     // Any page can send these as fast as it likes: a few lines a second.
     base::LogRateLimit m_wrong_key_log{5, std::chrono::seconds(1)};
     base::LogRateLimit m_unreadable_log{20, std::chrono::seconds(1)};
 };
 
-}  // namespace shell
+}  // namespace bridge
