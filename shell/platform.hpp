@@ -27,9 +27,9 @@ using AppRequestHandler = std::function<content::HttpResponse(std::string_view u
 // Takes one page-bridge call from the main frame of a web view. The window
 // label is read when the call is checked; `answer` sends the text that
 // settles the call to the page (main thread only).
-using BridgeMessageHandler = std::function<void(const bridge::BridgeCall& call,
-                                                const std::function<std::string()>& window_label,
-                                                std::function<void(std::string)> answer)>;
+using BridgeMessageHandler =
+    std::function<void(const bridge::BridgeCall& call, const std::function<std::string()>& window_label,
+                       std::function<void(std::string)> answer)>;
 
 struct WebViewPlan {
     std::string label;

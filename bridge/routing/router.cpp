@@ -129,8 +129,7 @@ void Router::route(const BridgeCall& call, const std::function<std::string()>& w
     {
         std::lock_guard lock(m_capabilities_lock);
         caller.window_label = window_label();
-        decision = check_access(m_capabilities, request->command, caller.window_label, caller.webview_label,
-                                origin);
+        decision = check_access(m_capabilities, request->command, caller.window_label, caller.webview_label, origin);
     }
     if (!decision.allowed) return refuse(decision.refusal);
     caller.grants = std::move(decision.grants);

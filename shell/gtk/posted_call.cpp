@@ -25,9 +25,9 @@ JSCValue* posted_call_script(JSCContext* context) {
     const std::string_view source = scripts::posted_call;
     const ScriptValue make = adopt(jsc_context_evaluate(context, source.data(), static_cast<gssize>(source.size())));
     if (make && jsc_value_is_function(make.get())) {
-        script = jsc_value_function_call(make.get(), G_TYPE_DOUBLE, static_cast<double>(bridge::k_max_header_length),
-                                         G_TYPE_DOUBLE, static_cast<double>(bridge::k_max_envelope_length),
-                                         G_TYPE_NONE);
+        script =
+            jsc_value_function_call(make.get(), G_TYPE_DOUBLE, static_cast<double>(bridge::k_max_header_length),
+                                    G_TYPE_DOUBLE, static_cast<double>(bridge::k_max_envelope_length), G_TYPE_NONE);
     }
     if (script == nullptr || !jsc_value_is_function(script)) {
         if (script != nullptr) g_object_unref(script);

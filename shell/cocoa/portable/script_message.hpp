@@ -38,7 +38,6 @@ using FindLineBreak = std::function<std::optional<std::size_t>(std::size_t from,
 // line break, the header, a line break and the payload, found without copying
 // any of them. A header with no line break within k_max_header_length counts
 // as one longer; nothing when the text does not hold its parts.
-std::optional<std::array<bridge::PostedPart, 3>> posted_parts(std::size_t length,
-                                                              const FindLineBreak& find_line_break);
+std::optional<std::array<bridge::PostedPart, 3>> posted_parts(std::size_t length, const FindLineBreak& find_line_break);
 
 }  // namespace shell::cocoa

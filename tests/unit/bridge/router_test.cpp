@@ -161,8 +161,10 @@ TEST(RouterLocalOrigin, OnlyTheNamedSchemeAndHostAreLocal) {
                   [](auto task) { task(); });
     router.add_family(std::make_unique<EchoFamily>("app"));
     const std::pair<const char*, bool> cases[] = {
-        {"bundle://home/index.html", true}, {"app://localhost/index.html", false},
-        {"bundle://localhost/", false},     {"app://home/", false},
+        {"bundle://home/index.html", true},
+        {"app://localhost/index.html", false},
+        {"bundle://localhost/", false},
+        {"app://home/", false},
     };
     for (const auto& [page_url, local] : cases) {
         BridgeCall call = page_message("plugin:app|name");
