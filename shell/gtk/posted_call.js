@@ -10,6 +10,8 @@
 // `maxHeader` and the post at most `maxPost` long. A
 // header with no line break within `maxHeader` code units counts as one code
 // unit longer. Null when the post is no string or does not hold its parts.
+// It stays with the GTK backend, its only user; the page side that posts the
+// call is in bridge/routing/scripts/, the limits in bridge/routing/bridge_message.hpp.
 (function (maxHeader, maxPost) {
   'use strict';
   return function (post) {
