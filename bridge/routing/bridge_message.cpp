@@ -123,9 +123,13 @@ base::Result<Payload> read_payload(bool is_bytes, std::string_view text) {
 }
 
 std::string bridge_answer(std::uint64_t id, bool ok, const Json& value) {
-    Json answer = {{"id", id}, {"ok", ok}, {"value", value}};
-    // Invalid UTF-8 in a result must not stop the answer.
-    return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
+    // Written around the value rather than built as an object holding it, so
+    // that a large result is not copied once more on its way out. Invalid
+    // UTF-8 in a result must not stop the answer.
+    std::string answer = "{\"id\":" + std::to_string(id) + (ok ? ",\"ok\":true" : ",\"ok\":false") + ",\"value\":";
+    answer += value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    answer += '}';
+    return answer;
 }
 
 }  // namespace bridge

@@ -136,6 +136,8 @@ TEST(Answer, CarriesTheIdAndSurvivesInvalidUtf8) {
     EXPECT_EQ(bridge_answer(9, true, Json("ok")), R"({"id":9,"ok":true,"value":"ok"})");
     EXPECT_EQ(bridge_answer(1, false, Json(std::string("bad \xff byte"))),
               "{\"id\":1,\"ok\":false,\"value\":\"bad \xef\xbf\xbd byte\"}");
+    EXPECT_EQ(bridge_answer(UINT64_MAX, true, Json{{"b", nullptr}, {"a", Json::array({1, "x"})}}),
+              R"({"id":18446744073709551615,"ok":true,"value":{"a":[1,"x"],"b":null}})");
 }
 
 }  // namespace
