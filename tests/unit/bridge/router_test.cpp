@@ -3,6 +3,7 @@
 
 #include "bridge/access/resolve_capability_set.hpp"
 #include "bridge/routing/router.hpp"
+#include "tests/unit/support/task_runners.hpp"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +22,7 @@ constexpr const char* k_key = "0123456789abcdef";
 // Where the app's own pages are served, as the router's owner names it.
 const LocalOrigin k_app_pages{"app", "localhost"};
 
-class InlineTasks final : public bridge::TaskRunner {
-public:
-    void run_in_background(std::function<void()> task) override { task(); }
-};
+using test_support::InlineTasks;
 
 // Answers every command it handles with the payload it was given.
 class EchoFamily final : public bridge::CommandFamily {

@@ -1,6 +1,6 @@
 #include "open_external/open_command.hpp"
 
-#include "fake_opener.hpp"
+#include "tests/unit/support/fake_opener.hpp"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,7 +18,7 @@ using open_external::OpenValidator;
 using open_external::Opener;
 using open_external::run_open_command;
 using nlohmann::json;
-using open_external_test::FakeOpener;
+using test_support::FakeOpener;
 
 const std::string validation_refusal =
     R"(Scoped command argument at position 0 was found, but failed regex validation ^((mailto:\w+)|(tel:\w+)|(https?://\w+)).+)";

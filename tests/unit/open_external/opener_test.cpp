@@ -2,7 +2,7 @@
 #include "open_external/launch_program.hpp"
 #include "open_external/opener.hpp"
 
-#include "fake_opener.hpp"
+#include "tests/unit/support/fake_opener.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -22,9 +22,9 @@ namespace {
 
 using open_external::AppTable;
 using open_external::Opener;
-using open_external_test::FakeOpener;
-using open_external_test::OpenerRun;
-using open_external_test::TempDir;
+using test_support::FakeOpener;
+using test_support::OpenerRun;
+using test_support::TempDir;
 
 // Every child this process started has been reaped, and none is left running.
 void expect_no_children() {

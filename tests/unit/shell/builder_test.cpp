@@ -5,9 +5,9 @@
 // bar that cannot be drawn, stops the start before the run loop.
 
 #include "bridge/access/resolve_capability_set.hpp"
-#include "fake_window_system.hpp"
 #include "manifest/app_manifest.hpp"
 #include "shell/builder.hpp"
+#include "tests/unit/support/fake_window_system.hpp"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ std::string joined(const Steps& steps) {
 // does from the toolkit's own state.
 Platform* g_running = nullptr;
 
-class RecordingPlatform final : public testing_support::FakeWindowSystemOf<Platform> {
+class RecordingPlatform final : public test_support::FakeWindowSystemOf<Platform> {
 public:
     RecordingPlatform(std::shared_ptr<Steps> steps, base::Result<void> menu_bar_result)
         : m_steps(std::move(steps)), m_menu_bar_result(std::move(menu_bar_result)) {}

@@ -4,8 +4,8 @@
 
 #include "shell/display_server.hpp"
 #include "shell/families/window_family.hpp"
-#include "tests/unit/shell/fake_window_system.hpp"
-#include "tests/unit/shell/family_call.hpp"
+#include "tests/unit/support/fake_window_system.hpp"
+#include "tests/unit/support/family_call.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@ namespace shell {
 namespace {
 
 using bridge::Json;
-using testing_support::call;
-using testing_support::error_of;
-using testing_support::value_of;
+using test_support::call;
+using test_support::error_of;
+using test_support::value_of;
 
 constexpr const char* k_window_unknown = "the window's position is not available on Wayland";
 constexpr const char* k_cursor_unknown = "the cursor's position is not available on Wayland";
@@ -70,8 +70,8 @@ protected:
         wayland = x11;
         wayland.server = DisplayServer::wayland;
     }
-    testing_support::FakeWindowSystem x11;
-    testing_support::FakeWindowSystem wayland;
+    test_support::FakeWindowSystem x11;
+    test_support::FakeWindowSystem wayland;
 };
 
 TEST_F(WindowFamilyOnWayland, PositionsAreRefusedWithTheirOwnTexts) {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace shell_test {
+namespace test_support {
 
 struct PngShape {
     std::uint32_t width = 1;
@@ -25,4 +25,4 @@ std::vector<std::uint8_t> encode_png(const PngShape& shape);
 std::vector<std::uint8_t> solid_png(std::uint32_t width, std::uint32_t height, std::uint8_t r, std::uint8_t g,
                                     std::uint8_t b, std::uint8_t a);
 
-}  // namespace shell_test
+}  // namespace test_support

@@ -4,8 +4,8 @@
 
 #include "shell/families/webview_family.hpp"
 #include "shell/families/window_family.hpp"
-#include "tests/unit/shell/fake_window_system.hpp"
-#include "tests/unit/shell/family_call.hpp"
+#include "tests/unit/support/fake_window_system.hpp"
+#include "tests/unit/support/family_call.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@ namespace shell {
 namespace {
 
 using bridge::Json;
-using testing_support::call;
-using testing_support::error_of;
-using testing_support::value_of;
+using test_support::call;
+using test_support::error_of;
+using test_support::value_of;
 
 MonitorInfo left_monitor() {
     return {"DP-1", {{0, 0}, {1920, 1080}}, {{0, 24}, {1920, 1056}}, 1.0, true};
@@ -66,7 +66,7 @@ protected:
         windows.monitor_list = {left_monitor(), right_monitor()};
         windows.webview_list = {{"main", "main", {0, 30}, {1280, 770}}, {"other", "other", {0, 0}, {600, 400}}};
     }
-    testing_support::FakeWindowSystem windows;
+    test_support::FakeWindowSystem windows;
     std::unique_ptr<bridge::CommandFamily> family = make_window_family(windows);
     std::unique_ptr<bridge::CommandFamily> webview = make_webview_family(windows);
 };

@@ -1,7 +1,8 @@
 #include "shell/families/shell_family.hpp"
 
 #include "open_external/open_validator.hpp"
-#include "fake_opener.hpp"
+#include "tests/unit/support/fake_opener.hpp"
+#include "tests/unit/support/task_runners.hpp"
 
 #include <gtest/gtest.h>
 
@@ -26,39 +27,12 @@ using open_external::OpenValidator;
 using open_external::Opener;
 using shell::ShellFamily;
 using nlohmann::json;
-using open_external_test::FakeOpener;
+using test_support::FakeOpener;
+using test_support::HeldTasks;
+using test_support::ThreadTasks;
 
 const std::string validation_refusal = "Scoped command argument at position 0 was found, but failed regex validation ";
 const std::string default_pattern = R"(^((mailto:\w+)|(tel:\w+)|(https?://\w+)).+)";
-
-// Runs every task on a thread of its own, as the shell's worker pool would.
-class ThreadTasks final : public bridge::TaskRunner {
-public:
-    ~ThreadTasks() override {
-        for (auto& thread : m_threads) thread.join();
-    }
-    void run_in_background(std::function<void()> task) override {
-        std::lock_guard lock(m_mutex);
-        m_threads.emplace_back(std::move(task));
-        m_ids.push_back(m_threads.back().get_id());
-    }
-    std::vector<std::thread::id> ids() const {
-        std::lock_guard lock(m_mutex);
-        return m_ids;
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::vector<std::thread> m_threads;
-    std::vector<std::thread::id> m_ids;
-};
-
-// Keeps the tasks until the test runs or drops them.
-class HeldTasks final : public bridge::TaskRunner {
-public:
-    void run_in_background(std::function<void()> task) override { tasks.push_back(std::move(task)); }
-    std::vector<std::function<void()>> tasks;
-};
 
 struct Settled {
     CallOutcome outcome;
@@ -206,11 +180,11 @@ TEST(ShellFamily, OpenAnswersFromTheWorkerWithTheArgumentsCopied) {
         const Caller caller{"main", "main", "app://localhost", {}};
         family.invoke(Invocation{"open", payload, caller, held}, answer.reply());
     }
-    ASSERT_EQ(held.tasks.size(), 1u);
+    ASSERT_EQ(held.waiting(), 1u);
     EXPECT_FALSE(answer.settled()) << "answered on the calling thread";
     EXPECT_TRUE(fake.runs().empty()) << "the opener ran on the calling thread";
 
-    std::thread worker(std::move(held.tasks.front()));
+    std::thread worker(held.take_first());
     const std::thread::id worker_id = worker.get_id();
     worker.join();
     auto settled = answer.wait(std::chrono::milliseconds(0));
@@ -269,19 +243,14 @@ TEST(ShellFamily, EveryCallIsAnsweredEvenWhenItCannotRun) {
     Answer answer;
     const Caller caller{"main", "main", "app://localhost", {}};
     family.invoke(Invocation{"open", payload, caller, held}, answer.reply());
-    held.tasks.clear();
+    held.drop_all();
     auto dropped = answer.wait(std::chrono::milliseconds(0));
     ASSERT_TRUE(dropped.has_value());
     EXPECT_FALSE(dropped->outcome.ok);
     EXPECT_TRUE(fake.runs().empty());
 
     // A pool that refuses the task outright: the page hears its reason.
-    struct RefusingTasks final : bridge::TaskRunner {
-        void run_in_background(std::function<void()>) override { ADD_FAILURE() << "the refusal went unheard"; }
-        base::Result<void> try_run_in_background(std::function<void()>) override {
-            return base::Error{"no worker for you"};
-        }
-    } refusing;
+    test_support::RefusingTasks refusing{"no worker for you"};
     const Settled refused = call(family, "open", payload, refusing);
     EXPECT_EQ(refused.outcome.value, "no worker for you");
     EXPECT_TRUE(fake.runs().empty());

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace open_external_test {
+namespace test_support {
 
 struct OpenerRun {
     long pid = 0;
@@ -56,4 +56,4 @@ private:
     std::string m_program;
 };
 
-}  // namespace open_external_test
+}  // namespace test_support

@@ -6,6 +6,7 @@
 
 #include "menu/default_menu_bar.hpp"
 #include "shell/families/image_resource.hpp"
+#include "tests/unit/support/family_call.hpp"
 
 #include <gtest/gtest.h>
 
@@ -67,14 +68,10 @@ protected:
               shell::DefaultMenuSource{"Orvane", "Orvane", menu::make_about_info("Orvane", "1.0.0", {}, {})})) {}
 
     Outcome call(std::string_view command, Json args, std::string webview = "main") {
-        const bridge::Payload payload{std::move(args)};
-        const bridge::Caller caller{"main", webview, "app://localhost/", {}};
-        Tasks tasks;
-        std::optional<bridge::CallOutcome> settled;
-        family->invoke(bridge::Invocation{command, payload, caller, tasks},
-                       bridge::Reply([&](bridge::CallOutcome outcome) { settled = std::move(outcome); }));
-        EXPECT_TRUE(settled.has_value()) << command << " was not answered at once";
-        return settled ? Outcome{settled->ok, settled->value} : Outcome{};
+        const test_support::Answer answer =
+            test_support::FamilyCaller(*family, {.webview = std::move(webview)}).call(command, std::move(args));
+        EXPECT_EQ(answer.times, 1) << command << " was not answered at once";
+        return answer.times == 1 ? Outcome{answer.outcome.ok, answer.outcome.value} : Outcome{};
     }
 
     // The resource id of a call that made something.
@@ -89,10 +86,6 @@ protected:
         EXPECT_FALSE(outcome.ok) << command << " answered " << outcome.value.dump();
         return outcome.value.is_string() ? outcome.value.get<std::string>() : outcome.value.dump();
     }
-
-    struct Tasks final : bridge::TaskRunner {
-        void run_in_background(std::function<void()> task) override { task(); }
-    };
 
     RecordingMenus menus;
     shell::ResourceRegistry resources;

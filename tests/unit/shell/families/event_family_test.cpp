@@ -7,7 +7,7 @@
 #include "shell/families/bundle_type.hpp"
 #include "shell/families/event_family.hpp"
 #include "shell/window_json.hpp"
-#include "tests/unit/shell/family_call.hpp"
+#include "tests/unit/support/family_call.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,9 @@ namespace shell {
 namespace {
 
 using bridge::Json;
-using testing_support::call;
-using testing_support::error_of;
-using testing_support::value_of;
+using test_support::call;
+using test_support::error_of;
+using test_support::value_of;
 
 struct Delivered {
     std::string webview;

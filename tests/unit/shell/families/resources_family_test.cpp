@@ -4,7 +4,7 @@
 #include "shell/families/image_family.hpp"
 #include "shell/families/resources_family.hpp"
 
-#include "family_call.hpp"
+#include "tests/unit/support/family_call.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ namespace shell {
 namespace {
 
 using bridge::Json;
-using shell_test::FamilyCaller;
+using test_support::FamilyCaller;
 
 class ResourcesFamily : public testing::Test {
 protected:
@@ -20,7 +20,7 @@ protected:
         : images(make_image_family(resources)), closer(make_resources_family(resources)), image_calls(*images),
           close_calls(*closer) {}
 
-    shell_test::Answer new_image() {
+    test_support::Answer new_image() {
         return image_calls.call("new", {{"rgba", Json::array({9, 9, 9, 9})}, {"width", 1}, {"height", 1}});
     }
 
@@ -48,7 +48,7 @@ TEST_F(ResourcesFamily, CloseDropsTheImageAndLaterReadsFail) {
 
 TEST_F(ResourcesFamily, CloseRefusesNumbersTheWebViewDoesNotHold) {
     const Json rid = new_image().outcome.value;
-    FamilyCaller other(*closer, "second");
+    FamilyCaller other(*closer, {.webview = "second"});
     EXPECT_EQ(other.call("close", {{"rid", rid}}).error(), "resource id " + rid.dump() + " not found");
     EXPECT_TRUE(image_calls.call("size", {{"rid", rid}}).ok()) << "another web view closed this one's image";
 
@@ -73,7 +73,7 @@ TEST_F(ResourcesFamily, AFullTableRefusesNewImagesUntilOneIsClosed) {
     auto refused = new_image();
     EXPECT_EQ(refused.error(), "the web view holds 4096 resources already; close some first");
     // The cap is per web view.
-    EXPECT_TRUE(FamilyCaller(*images, "second")
+    EXPECT_TRUE(FamilyCaller(*images, {.webview = "second"})
                     .call("new", {{"rgba", Json::array({1, 1, 1, 1})}, {"width", 1}, {"height", 1}})
                     .ok());
 

@@ -3,8 +3,9 @@
 
 #include "shell/families/image_family.hpp"
 
-#include "family_call.hpp"
-#include "png_fixture.hpp"
+#include "tests/unit/support/family_call.hpp"
+#include "tests/unit/support/png_fixture.hpp"
+#include "tests/unit/support/task_runners.hpp"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ namespace shell {
 namespace {
 
 using bridge::Json;
-using shell_test::FamilyCaller;
+using test_support::FamilyCaller;
 using Bytes = std::vector<std::uint8_t>;
 
 class ImageFamily : public testing::Test {
@@ -39,7 +40,7 @@ protected:
     }
 
     // The rid of a successful call, or a test failure.
-    std::uint64_t made(const shell_test::Answer& answer) {
+    std::uint64_t made(const test_support::Answer& answer) {
         EXPECT_TRUE(answer.ok()) << answer.error();
         EXPECT_TRUE(answer.outcome.value.is_number_unsigned()) << answer.outcome.value.dump();
         return answer.outcome.value.is_number_unsigned() ? answer.outcome.value.get<std::uint64_t>() : 0;
@@ -108,7 +109,7 @@ TEST_F(ImageFamily, NewRefusesPixelsThatDoNotFitTheSize) {
 }
 
 TEST_F(ImageFamily, FromBytesTakesAnArrayOrTheRawPayload) {
-    const Bytes png = shell_test::solid_png(2, 3, 9, 8, 7, 6);
+    const Bytes png = test_support::solid_png(2, 3, 9, 8, 7, 6);
     const auto from_array = made(caller.call("from_bytes", {{"bytes", png}}));
     const auto from_raw = made(caller.call_bytes("from_bytes", png));
     EXPECT_NE(from_array, from_raw);
@@ -123,7 +124,7 @@ TEST_F(ImageFamily, FromBytesTakesAnArrayOrTheRawPayload) {
 }
 
 TEST_F(ImageFamily, FromBytesRefusesWhatIsNotAPng) {
-    Bytes truncated = shell_test::solid_png(4, 4, 1, 1, 1, 1);
+    Bytes truncated = test_support::solid_png(4, 4, 1, 1, 1, 1);
     truncated.resize(truncated.size() - 20);
     EXPECT_EQ(caller.call_bytes("from_bytes", {0xFF, 0xD8, 0xFF, 0xDB}).error(), "JPEG images are not supported; only PNG is");
     EXPECT_EQ(caller.call_bytes("from_bytes", {}).error(), "the image data is empty");
@@ -138,7 +139,7 @@ TEST_F(ImageFamily, FromBytesRefusesWhatIsNotAPng) {
 }
 
 TEST_F(ImageFamily, FromPathReadsAPngFile) {
-    const auto path = write_file("pixel.png", shell_test::solid_png(1, 2, 200, 100, 50, 25));
+    const auto path = write_file("pixel.png", test_support::solid_png(1, 2, 200, 100, 50, 25));
     const auto rid = made(caller.call("from_path", {{"path", path}}));
     EXPECT_EQ(caller.call("size", {{"rid", rid}}).outcome.value, Json({{"width", 1}, {"height", 2}}));
     EXPECT_EQ(caller.call("rgba", {{"rid", rid}}).outcome.value, Json::array({200, 100, 50, 25, 200, 100, 50, 25}));
@@ -184,7 +185,7 @@ TEST_F(ImageFamily, FromPathRefusesFilesItCannotUse) {
 // block the worker (a fifo with no writer), stream without end (a device) or
 // be read through a link that leads to one.
 TEST_F(ImageFamily, FromPathReadsRegularFilesOnly) {
-    const auto png = write_file("pixel.png", shell_test::solid_png(2, 1, 9, 8, 7, 6));
+    const auto png = write_file("pixel.png", test_support::solid_png(2, 1, 9, 8, 7, 6));
     const auto fifo = (dir / "pipe.png").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const auto to_png = dir / "link.png";
@@ -225,17 +226,17 @@ TEST_F(ImageFamily, FromPathReadsRegularFilesOnly) {
 
 TEST_F(ImageFamily, FromPathRefusesAnUnreadableFile) {
     if (geteuid() == 0) GTEST_SKIP() << "root reads files whatever their mode";
-    const auto path = write_file("locked.png", shell_test::solid_png(1, 1, 0, 0, 0, 0));
+    const auto path = write_file("locked.png", test_support::solid_png(1, 1, 0, 0, 0, 0));
     std::filesystem::permissions(path, std::filesystem::perms::none);
     EXPECT_EQ(caller.call("from_path", {{"path", path}}).error(), "cannot read image file " + path + ": Permission denied");
 }
 
 TEST_F(ImageFamily, DecodingOffTheMainThreadKeepsNothingOfTheCall) {
-    const auto path = write_file("later.png", shell_test::solid_png(3, 1, 1, 2, 3, 4));
-    shell_test::HeldTasks tasks;
+    const auto path = write_file("later.png", test_support::solid_png(3, 1, 1, 2, 3, 4));
+    test_support::HeldTasks tasks;
     // The call's payload and caller are gone by the time the task runs.
     auto by_path = caller.start("from_path", bridge::Payload{Json{{"path", path}}}, tasks);
-    auto by_bytes = caller.start("from_bytes", bridge::Payload{shell_test::solid_png(1, 1, 5, 5, 5, 5)}, tasks);
+    auto by_bytes = caller.start("from_bytes", bridge::Payload{test_support::solid_png(1, 1, 5, 5, 5, 5)}, tasks);
     EXPECT_EQ(by_path->times, 0);
     EXPECT_EQ(by_bytes->times, 0);
     ASSERT_EQ(tasks.waiting(), 2u);
@@ -247,29 +248,23 @@ TEST_F(ImageFamily, DecodingOffTheMainThreadKeepsNothingOfTheCall) {
 }
 
 TEST_F(ImageFamily, AnImageDecodedAfterItsPageWentIsNotKept) {
-    shell_test::HeldTasks tasks;
-    auto late = caller.start("from_bytes", bridge::Payload{shell_test::solid_png(1, 1, 5, 5, 5, 5)}, tasks);
+    test_support::HeldTasks tasks;
+    auto late = caller.start("from_bytes", bridge::Payload{test_support::solid_png(1, 1, 5, 5, 5, 5)}, tasks);
     resources.clear("main");  // the web view committed another page meanwhile
     tasks.run_all();
     EXPECT_EQ(late->error(), "the page that made this call has gone");
     EXPECT_EQ(resources.size("main"), 0u);
     // The new page's own calls are kept.
-    made(caller.call("from_bytes", {{"bytes", shell_test::solid_png(1, 1, 5, 5, 5, 5)}}));
+    made(caller.call("from_bytes", {{"bytes", test_support::solid_png(1, 1, 5, 5, 5, 5)}}));
     EXPECT_EQ(resources.size("main"), 1u);
 }
 
 // A pool that takes no more work: the call hears why, at once.
-class RefusingTasks final : public bridge::TaskRunner {
-public:
-    void run_in_background(std::function<void()>) override { ADD_FAILURE() << "the refusal went unheard"; }
-    base::Result<void> try_run_in_background(std::function<void()>) override { return base::Error{"queue full"}; }
-};
-
 TEST_F(ImageFamily, ARefusedBackgroundTaskAnswersTheCallWithItsReason) {
-    const auto path = write_file("pixel.png", shell_test::solid_png(1, 1, 0, 0, 0, 0));
-    RefusingTasks tasks;
+    const auto path = write_file("pixel.png", test_support::solid_png(1, 1, 0, 0, 0, 0));
+    test_support::RefusingTasks tasks{"queue full"};
     auto by_path = caller.start("from_path", bridge::Payload{Json{{"path", path}}}, tasks);
-    auto by_bytes = caller.start("from_bytes", bridge::Payload{shell_test::solid_png(1, 1, 0, 0, 0, 0)}, tasks);
+    auto by_bytes = caller.start("from_bytes", bridge::Payload{test_support::solid_png(1, 1, 0, 0, 0, 0)}, tasks);
     EXPECT_EQ(by_path->error(), "queue full");
     EXPECT_EQ(by_bytes->error(), "queue full");
     EXPECT_EQ(resources.size("main"), 0u);
@@ -277,7 +272,7 @@ TEST_F(ImageFamily, ARefusedBackgroundTaskAnswersTheCallWithItsReason) {
 
 TEST_F(ImageFamily, ReadsRefuseUnknownNumbersAndOtherWebViewsImages) {
     const auto rid = made(caller.call("new", {{"rgba", Json::array({1, 2, 3, 4})}, {"width", 1}, {"height", 1}}));
-    FamilyCaller other(*family, "second");
+    FamilyCaller other(*family, {.webview = "second"});
     EXPECT_EQ(other.call("rgba", {{"rid", rid}}).error(), "resource id " + std::to_string(rid) + " not found");
     EXPECT_EQ(caller.call("size", {{"rid", rid + 1}}).error(), "resource id " + std::to_string(rid + 1) + " not found");
     EXPECT_EQ(caller.call("rgba", {{"rid", 4294967297ULL}}).error(), "resource id 4294967297 not found");

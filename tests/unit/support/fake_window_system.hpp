@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
-namespace shell::testing_support {
+namespace test_support {
 
 // `Base` is WindowSystem, or an interface built on it (a whole platform).
-template <typename Base = WindowSystem>
+template <typename Base = shell::WindowSystem>
 class FakeWindowSystemOf : public Base {
 public:
-    std::map<std::string, WindowSnapshot> windows;  // by label
-    std::vector<WebViewSnapshot> webview_list;
-    std::vector<MonitorInfo> monitor_list;
-    std::optional<PhysicalPosition> cursor;
-    DisplayServer server = DisplayServer::x11;
+    std::map<std::string, shell::WindowSnapshot> windows;  // by label
+    std::vector<shell::WebViewSnapshot> webview_list;
+    std::vector<shell::MonitorInfo> monitor_list;
+    std::optional<shell::PhysicalPosition> cursor;
+    shell::DisplayServer server = shell::DisplayServer::x11;
     std::vector<std::string> toggled;  // labels, in order
     std::vector<std::pair<std::string, std::string>> scripts;  // web view label, script
 
@@ -28,15 +28,15 @@ public:
         for (const auto& [label, window] : windows) labels.push_back(label);
         return labels;
     }
-    std::optional<WindowSnapshot> window(std::string_view label) const override {
+    std::optional<shell::WindowSnapshot> window(std::string_view label) const override {
         auto found = windows.find(std::string(label));
         if (found == windows.end()) return std::nullopt;
         return found->second;
     }
-    std::vector<WebViewSnapshot> webviews() const override { return webview_list; }
-    std::vector<MonitorInfo> monitors() const override { return monitor_list; }
-    std::optional<PhysicalPosition> cursor_position() const override { return cursor; }
-    DisplayServer display_server() const override { return server; }
+    std::vector<shell::WebViewSnapshot> webviews() const override { return webview_list; }
+    std::vector<shell::MonitorInfo> monitors() const override { return monitor_list; }
+    std::optional<shell::PhysicalPosition> cursor_position() const override { return cursor; }
+    shell::DisplayServer display_server() const override { return server; }
     void toggle_maximize(std::string_view label) override {
         toggled.emplace_back(label);
         auto& flags = windows.at(std::string(label)).flags;
@@ -49,4 +49,4 @@ public:
 
 using FakeWindowSystem = FakeWindowSystemOf<>;
 
-}  // namespace shell::testing_support
+}  // namespace test_support

@@ -3,7 +3,7 @@
 
 #include "shell/families/path_family.hpp"
 
-#include "family_call.hpp"
+#include "tests/unit/support/family_call.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ namespace shell {
 namespace {
 
 using bridge::Json;
-using shell_test::FamilyCaller;
+using test_support::FamilyCaller;
 
 class PathFamily : public testing::Test {
 protected:

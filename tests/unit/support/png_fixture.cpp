@@ -1,11 +1,11 @@
-#include "png_fixture.hpp"
+#include "tests/unit/support/png_fixture.hpp"
 
 #include <png.h>
 
 #include <csetjmp>
 #include <stdexcept>
 
-namespace shell_test {
+namespace test_support {
 
 namespace {
 
@@ -79,4 +79,4 @@ std::vector<std::uint8_t> solid_png(std::uint32_t width, std::uint32_t height, s
     return encode_png(shape);
 }
 
-}  // namespace shell_test
+}  // namespace test_support

@@ -3,7 +3,7 @@
 
 #include "shell/image_decode.hpp"
 
-#include "png_fixture.hpp"
+#include "tests/unit/support/png_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 namespace shell {
 namespace {
 
-using shell_test::encode_png;
-using shell_test::PngShape;
+using test_support::encode_png;
+using test_support::PngShape;
 using Bytes = std::vector<std::uint8_t>;
 using namespace std::string_view_literals;
 
@@ -124,7 +124,7 @@ TEST(DecodeImage, RefusesWhatIsNotAPng) {
 }
 
 TEST(DecodeImage, RefusesATruncatedFileWhereverItEnds) {
-    const Bytes whole = shell_test::solid_png(16, 16, 1, 2, 3, 4);
+    const Bytes whole = test_support::solid_png(16, 16, 1, 2, 3, 4);
     ASSERT_TRUE(decode_image(whole));
     // After the signature, inside the header, inside the image data, before the end chunk.
     for (std::size_t keep : {std::size_t{8}, std::size_t{20}, whole.size() / 2, whole.size() - 12, whole.size() - 1}) {
@@ -137,7 +137,7 @@ TEST(DecodeImage, RefusesATruncatedFileWhereverItEnds) {
 }
 
 TEST(DecodeImage, RefusesADamagedHeader) {
-    Bytes bytes = shell_test::solid_png(2, 2, 0, 0, 0, 255);
+    Bytes bytes = test_support::solid_png(2, 2, 0, 0, 0, 255);
     bytes[16 + 3] ^= 0x01;  // the width, whose chunk checksum no longer matches
     auto image = decode_image(bytes);
     ASSERT_FALSE(image);

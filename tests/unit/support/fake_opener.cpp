@@ -1,4 +1,4 @@
-#include "fake_opener.hpp"
+#include "tests/unit/support/fake_opener.hpp"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <thread>
 
-namespace open_external_test {
+namespace test_support {
 
 TempDir::TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "shell-open-XXXXXX").string();
@@ -106,4 +106,4 @@ std::vector<OpenerRun> FakeOpener::wait_for_runs(std::size_t count, std::chrono:
     return found;
 }
 
-}  // namespace open_external_test
+}  // namespace test_support
