@@ -2,8 +2,9 @@
 // page, served from memory on a custom scheme, sends script messages to a
 // handler registered in the page's own world, which answers each at once.
 //
-//   bench_bare_round_trip [WARMUP BATCHES BATCH]
+//   bench_bare_round_trip [--sandbox] [WARMUP BATCHES BATCH]
 //
+// --sandbox runs the web process in WebKitGTK's sandbox, as the app does.
 // Prints the page's result, one JSON object: {"batches": [microseconds per
 // call, one per batch]}. Exits with 1 if the page has not finished in two
 // minutes.
@@ -50,11 +51,19 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
 
 int main(int argc, char** argv) {
     gtk_init(&argc, &argv);
-    const std::string warmup = argc > 3 ? argv[1] : "200";
-    const std::string batches = argc > 3 ? argv[2] : "10";
-    const std::string batch = argc > 3 ? argv[3] : "200";
+    const bool sandbox = argc > 1 && std::string_view(argv[1]) == "--sandbox";
+    char** counts = argv + (sandbox ? 2 : 1);
+    const int given = argc - (sandbox ? 2 : 1);
+    if (given != 0 && given != 3) {
+        g_printerr("usage: bench_bare_round_trip [--sandbox] [WARMUP BATCHES BATCH]\n");
+        return 2;
+    }
+    const std::string warmup = given == 3 ? counts[0] : "200";
+    const std::string batches = given == 3 ? counts[1] : "10";
+    const std::string batch = given == 3 ? counts[2] : "200";
 
     WebKitWebContext* context = webkit_web_context_new();
+    webkit_web_context_set_sandbox_enabled(context, sandbox ? TRUE : FALSE);
     webkit_web_context_register_uri_scheme(context, "bench", serve_page, nullptr, nullptr);
 
     WebKitUserContentManager* scripts = webkit_user_content_manager_new();

@@ -8,7 +8,8 @@ page bench/round_trip.html in window `main` on the app origin; the page awaits
 plugin:app|name through the bridge's invoke, one call after the other. The
 baseline: BUILD_DIR/bench/bridge/bench_bare_round_trip, a bare WebKitGTK window
 whose page awaits a script message to a handler in its own world that answers
-at once. Both pages make 200 warm-up calls, then 10 batches of 200 calls each,
+at once, with its web process in WebKitGTK's sandbox as the shell's is. The
+same bare window without the sandbox runs too, for the sandbox's own share. Both pages make 200 warm-up calls, then 10 batches of 200 calls each,
 timed with performance.now() per batch (the clock is too coarse for one call),
 and report the mean time per call of each batch.
 
@@ -16,7 +17,8 @@ The programs alternate, one fresh process with a fresh HOME per run, ROUNDS
 runs each (default 5) after one discarded warm-up run each. The figures are
 the medians over all batches of each program, their 10th percentiles (the
 figure least disturbed by other work on the machine), the spread of the runs'
-medians, and the ratios shell / bare. With BASELINE_BUILD_DIR, the shell of
+medians, and the ratios shell / bare, bare / bare without the sandbox (the
+sandbox's own share) and shell / bare without the sandbox. With BASELINE_BUILD_DIR, the shell of
 that build (an earlier commit, say) takes its turn in every round as well, so
 that both are measured under the same load.
 """
@@ -33,10 +35,10 @@ WARMUP, BATCHES, BATCH = 200, 10, 200
 TARGET = 1.2
 
 
-def bare_run(binary):
+def bare_run(binary, sandbox):
     with tempfile.TemporaryDirectory(prefix="bench-bare-home-") as home:
-        out = subprocess.run([str(binary), str(WARMUP), str(BATCHES), str(BATCH)], capture_output=True, text=True,
-                             timeout=150, env={**os.environ, "HOME": home})
+        out = subprocess.run([str(binary)] + (["--sandbox"] if sandbox else []) + [str(WARMUP), str(BATCHES), str(BATCH)],
+                             capture_output=True, text=True, timeout=150, env={**os.environ, "HOME": home})
     if out.returncode != 0:
         raise SystemExit(f"the bare program failed: {out.stderr}")
     return json.loads(out.stdout.strip().splitlines()[-1])["batches"]
@@ -60,7 +62,7 @@ def summary(name, runs):
     medians = [statistics.median(run) for run in runs]
     median = statistics.median(every)
     low = every[len(every) // 10]
-    print(f"  {name:<6} median {median:7.1f} us per call   10th percentile {low:7.1f} us"
+    print(f"  {name:<10} median {median:7.1f} us per call   10th percentile {low:7.1f} us"
           f"   run medians {min(medians):.1f} .. {max(medians):.1f} us")
     return median, low
 
@@ -81,9 +83,10 @@ def main():
     sys.path[:0] = [str(ROOT / "tests" / folder) for folder in ("integration", "e2e", "support")]
 
     load_before = f"{os.getloadavg()[0]:.2f}"
-    results = {"bare": [], "shell": [], "before": []}
+    results = {"bare": [], "shell": [], "before": [], "no sandbox": []}
     for round_number in range(rounds + 1):
-        order = [("bare", lambda: bare_run(bare)), ("shell", lambda: shell_run(host))]
+        order = [("bare", lambda: bare_run(bare, True)), ("shell", lambda: shell_run(host)),
+                 ("no sandbox", lambda: bare_run(bare, False))]
         if baseline:
             order.insert(1, ("before", lambda: shell_run(baseline)))
         if round_number % 2:
@@ -104,6 +107,11 @@ def main():
         before_median, before_low = summary("before", results["before"])
         print(f"  ratio before / bare: {before_median / bare_median:.2f} of the medians, "
               f"{before_low / bare_low:.2f} of the 10th percentiles")
+    open_median, open_low = summary("no sandbox", results["no sandbox"])
+    print(f"  the sandbox's own share, bare / bare without it: {bare_median / open_median:.2f} of the medians, "
+          f"{bare_low / open_low:.2f} of the 10th percentiles")
+    print(f"  ratio shell / bare without the sandbox: {shell_median / open_median:.2f} of the medians, "
+          f"{shell_low / open_low:.2f} of the 10th percentiles")
     print(f"  load average before / after: {load_before} / {os.getloadavg()[0]:.2f}"
           " (other work on the machine spreads the figures)")
 
