@@ -27,7 +27,7 @@ TerminationWatch& termination_watch() {
 void send_delete_event(GtkWidget* window) {
     GdkWindow* gdk_window = gtk_widget_get_window(window);
     if (gdk_window == nullptr) return;  // never shown: nothing to click on
-    const Owned<GdkEvent, &gdk_event_free> event = adopt<&gdk_event_free>(gdk_event_new(GDK_DELETE));
+    const auto event = adopt<&gdk_event_free>(gdk_event_new(GDK_DELETE));
     // The event keeps a reference to its window, which freeing it releases.
     event->any.window = GDK_WINDOW(g_object_ref(gdk_window));
     event->any.send_event = TRUE;

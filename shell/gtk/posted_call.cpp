@@ -9,7 +9,7 @@
 namespace shell::gtk {
 
 std::string copy_string(JSCValue* value) {
-    const Owned<char, &g_free> text = adopt<&g_free>(jsc_value_to_string(value));
+    const auto text = adopt<&g_free>(jsc_value_to_string(value));
     if (!text) throw std::runtime_error("a string could not be copied out of the script engine");
     return text.get();
 }
