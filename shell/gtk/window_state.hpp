@@ -43,9 +43,9 @@ struct FileDrag {
     ~FileDrag() { reset(); }
 
     GtkWindow* window = nullptr;
-    bool active = false;       // a drag of ours is over the web view
-    bool have_paths = false;   // its data has arrived
-    bool dropped = false;      // dropped before its data arrived
+    bool active = false;      // a drag of ours is over the web view
+    bool have_paths = false;  // its data has arrived
+    bool dropped = false;     // dropped before its data arrived
     bool leave_pending = false;
     std::vector<std::string> paths;
     PhysicalPosition position;
