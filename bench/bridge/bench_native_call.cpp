@@ -50,7 +50,7 @@ void native_call(benchmark::State& state) {
                           [](std::function<void()> task) { task(); });
     router.add_family(std::make_unique<NameFamily>());
     JSCContext* context = jsc_context_new();
-    const shell::gtk::ScriptValue post = shell::gtk::adopt(jsc_context_evaluate(context, k_post, -1));
+    const shell::gtk::Owned<JSCValue> post = shell::gtk::adopt(jsc_context_evaluate(context, k_post, -1));
     std::string answered;
     for (auto _ : state) {
         const auto posted = shell::gtk::posted_head(post.get());

@@ -4,11 +4,13 @@
 // includes GTK and WebKitGTK headers.
 
 #include "base/result.hpp"
+#include "shell/gtk/window_state.hpp"
 #include "shell/platform.hpp"
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <memory>
 #include <string_view>
 
 namespace shell::gtk {
@@ -17,19 +19,14 @@ namespace shell::gtk {
 // registered on it once and dispatched to the requesting web view's handler.
 WebKitWebContext* shared_web_context(const PlatformOptions& options);
 
-// A web view for the window's content, configured from the definition.
-base::Result<WebKitWebView*> create_web_view(WebKitWebContext* context, const manifest::WindowConfig& config,
-                                             WebViewPlan plan);
+// A web view for the window's content, configured from the definition in
+// `state`, which keeps what the web view's handlers need.
+base::Result<WebKitWebView*> create_web_view(WebKitWebContext* context, WindowState& state, WebViewPlan plan);
 
-// A top-level window from its definition, holding `content`; not shown yet.
-base::Result<GtkWindow*> create_gtk_window(const manifest::WindowConfig& config, const std::optional<Image>& icon,
+// A top-level window from the definition in `state`, holding `content`; not
+// shown yet. The window keeps `state` from then on.
+base::Result<GtkWindow*> create_gtk_window(std::unique_ptr<WindowState> state, const std::optional<Image>& icon,
                                            GtkWindow* parent, GtkWidget* content);
-
-// The definition a window was made from, kept on the window itself.
-inline constexpr const char* k_window_config_key = "shell-window-config";
-inline const manifest::WindowConfig* window_config_of(GtkWindow* window) {
-    return static_cast<const manifest::WindowConfig*>(g_object_get_data(G_OBJECT(window), k_window_config_key));
-}
 
 // The application's window with this label; null when there is none.
 GtkWindow* find_window(GtkApplication* app, std::string_view label);

@@ -3,6 +3,7 @@
 
 #include "shell/gtk/gtk_menu.hpp"
 
+#include "shell/gtk/gobject_ptr.hpp"
 #include "shell/gtk/gtk_menu_plan.hpp"
 
 #include <cmath>
@@ -13,10 +14,6 @@ namespace shell::gtk {
 
 namespace {
 
-constexpr const char* k_slot_key = "shell-menu-bar-slot";
-constexpr const char* k_web_view_key = "shell-menu-web-view";
-constexpr const char* k_accels_key = "shell-menu-accels";
-constexpr const char* k_own_bar_key = "shell-own-menu-bar";
 constexpr int k_icon_size = 16;
 
 // What choosing one drawn item does. The window outlives its items: they
@@ -28,17 +25,9 @@ struct ItemAction {
     GtkWindow* window = nullptr;
 };
 
-GtkWidget* content_of(GtkWindow* window) { return gtk_bin_get_child(GTK_BIN(window)); }
-
-GtkWidget* slot_of(GtkWindow* window) {
-    GtkWidget* content = content_of(window);
-    return content != nullptr ? static_cast<GtkWidget*>(g_object_get_data(G_OBJECT(content), k_slot_key)) : nullptr;
-}
-
 WebKitWebView* web_view_of(GtkWindow* window) {
-    GtkWidget* content = content_of(window);
-    return content != nullptr ? static_cast<WebKitWebView*>(g_object_get_data(G_OBJECT(content), k_web_view_key))
-                              : nullptr;
+    const WindowState* state = window_state(window);
+    return state != nullptr ? state->web_view.get() : nullptr;
 }
 
 std::vector<GtkWindow*> application_windows(GtkWindow* window) {
@@ -106,7 +95,8 @@ void edit(GtkWindow* window, const char* command) {
 
 void perform(const ItemAction& act, GtkMenuItem* item) {
     GtkWindow* window = act.window;
-    const manifest::WindowConfig* config = window_config_of(window);
+    const WindowState* state = window_state(window);
+    const manifest::WindowConfig* config = state != nullptr ? &state->config : nullptr;
     switch (act.action) {
         case LinuxAction::none: return;
         case LinuxAction::custom:
@@ -202,18 +192,14 @@ GtkWidget* icon_item(const std::string& label, const menu::ItemIcon& icon) {
     const std::uint64_t stride = std::uint64_t{icon.width} * 4;
     if (icon.rgba && icon.width > 0 && icon.height > 0 && stride <= std::numeric_limits<int>::max() &&
         icon.height <= std::numeric_limits<int>::max() && icon.rgba->size() == stride * icon.height) {
-        GdkPixbuf* pixels =
+        const Owned<GdkPixbuf> pixels = adopt(
             gdk_pixbuf_new_from_data(icon.rgba->data(), GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(icon.width),
-                                     static_cast<int>(icon.height), static_cast<int>(stride), nullptr, nullptr);
+                                     static_cast<int>(icon.height), static_cast<int>(stride), nullptr, nullptr));
         const double scale = static_cast<double>(k_icon_size) / std::max(icon.width, icon.height);
-        GdkPixbuf* scaled = gdk_pixbuf_scale_simple(
-            pixels, std::max(1, static_cast<int>(std::lround(icon.width * scale))),
-            std::max(1, static_cast<int>(std::lround(icon.height * scale))), GDK_INTERP_BILINEAR);
-        g_object_unref(pixels);
-        if (scaled != nullptr) {
-            gtk_box_pack_start(GTK_BOX(box), gtk_image_new_from_pixbuf(scaled), FALSE, FALSE, 0);
-            g_object_unref(scaled);
-        }
+        const Owned<GdkPixbuf> scaled = adopt(gdk_pixbuf_scale_simple(
+            pixels.get(), std::max(1, static_cast<int>(std::lround(icon.width * scale))),
+            std::max(1, static_cast<int>(std::lround(icon.height * scale))), GDK_INTERP_BILINEAR));
+        if (scaled) gtk_box_pack_start(GTK_BOX(box), gtk_image_new_from_pixbuf(scaled.get()), FALSE, FALSE, 0);
     }
     GtkWidget* text = gtk_accel_label_new(label.c_str());
     gtk_label_set_xalign(GTK_LABEL(text), 0.0f);
@@ -272,20 +258,21 @@ GtkWidget* build_item(const PlannedItem& planned, GtkWindow* window, GtkAccelGro
 // Draws `bar` in the window's place for one, replacing the bar and the
 // accelerators drawn there before; null leaves the place empty.
 void draw_menu_bar(GtkWindow* window, const menu::MenuBar* bar) {
-    GtkWidget* slot = slot_of(window);
+    WindowState* state = window_state(window);
+    GtkWidget* slot = state != nullptr ? state->menu_slot.get() : nullptr;
     if (slot == nullptr) return;
     GList* old_bars = gtk_container_get_children(GTK_CONTAINER(slot));
     for (GList* b = old_bars; b != nullptr; b = b->next) gtk_widget_destroy(GTK_WIDGET(b->data));
     g_list_free(old_bars);
-    if (auto* old_accels = static_cast<GtkAccelGroup*>(g_object_get_data(G_OBJECT(window), k_accels_key))) {
-        gtk_window_remove_accel_group(window, old_accels);
-        g_object_set_data(G_OBJECT(window), k_accels_key, nullptr);
+    if (state->menu_accels) {
+        gtk_window_remove_accel_group(window, state->menu_accels.get());
+        state->menu_accels.reset();
     }
     if (bar == nullptr) return;
 
-    GtkAccelGroup* accels = gtk_accel_group_new();
+    state->menu_accels = adopt(gtk_accel_group_new());
+    GtkAccelGroup* accels = state->menu_accels.get();
     gtk_window_add_accel_group(window, accels);
-    g_object_set_data_full(G_OBJECT(window), k_accels_key, accels, g_object_unref);
 
     GtkWidget* menu_bar = gtk_menu_bar_new();
     for (const PlannedItem& planned : plan_items(bar->menus)) {
@@ -296,24 +283,26 @@ void draw_menu_bar(GtkWindow* window, const menu::MenuBar* bar) {
 }
 
 gboolean destroy_popup(gpointer data) {
-    gtk_widget_destroy(GTK_WIDGET(data));
-    g_object_unref(data);
+    const Owned<GtkWidget> popup = adopt(GTK_WIDGET(data));
+    gtk_widget_destroy(popup.get());
     return G_SOURCE_REMOVE;
 }
 
 // A pop-up menu goes once it closes, but only after the chosen item has
 // run: GTK closes the menu before it activates the item.
-void on_popup_deactivate(GtkMenuShell* popup, gpointer) { g_idle_add(destroy_popup, g_object_ref(popup)); }
+void on_popup_deactivate(GtkMenuShell* popup, gpointer) {
+    // The idle call takes the reference and releases it once it has run.
+    g_idle_add(destroy_popup, add_ref(GTK_WIDGET(popup)).release());
+}
 
 }  // namespace
 
-GtkWidget* create_window_content(WebKitWebView* web_view) {
+GtkWidget* create_window_content(WindowState& state, WebKitWebView* web_view) {
     GtkWidget* content = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     GtkWidget* slot = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     gtk_box_pack_start(GTK_BOX(content), slot, FALSE, FALSE, 0);
     gtk_box_pack_start(GTK_BOX(content), GTK_WIDGET(web_view), TRUE, TRUE, 0);
-    g_object_set_data(G_OBJECT(content), k_slot_key, slot);
-    g_object_set_data(G_OBJECT(content), k_web_view_key, web_view);
+    state.menu_slot.reset(slot);
     return content;
 }
 
@@ -335,12 +324,14 @@ base::Result<void> popup_menu(GtkWindow* window, const menu::Submenu& menu, std:
     // The menu needs an event to take the pointer and keyboard with; a call
     // from a page comes with none, so it gets one of its own.
     GdkWindow* gdk_window = gtk_widget_get_window(view);
-    GdkEvent* trigger = gdk_event_new(GDK_BUTTON_PRESS);
+    const auto trigger = adopt<&gdk_event_free>(gdk_event_new(GDK_BUTTON_PRESS));
+    // The event keeps a reference to its window, which freeing it releases.
     trigger->button.window = GDK_WINDOW(g_object_ref(gdk_window));
     trigger->button.send_event = TRUE;
     trigger->button.time = GDK_CURRENT_TIME;
     trigger->button.button = 3;
-    gdk_event_set_device(trigger, gdk_seat_get_pointer(gdk_display_get_default_seat(gtk_widget_get_display(view))));
+    gdk_event_set_device(trigger.get(),
+                         gdk_seat_get_pointer(gdk_display_get_default_seat(gtk_widget_get_display(view))));
     if (at) {
         GtkAllocation place{};
         gtk_widget_get_allocation(view, &place);
@@ -350,11 +341,10 @@ base::Result<void> popup_menu(GtkWindow* window, const menu::Submenu& menu, std:
         GdkRectangle rect{left + static_cast<int>(std::lround(at->x)), top + static_cast<int>(std::lround(at->y)), 1,
                           1};
         gtk_menu_popup_at_rect(GTK_MENU(popup), gdk_window, &rect, GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST,
-                               trigger);
+                               trigger.get());
     } else {
-        gtk_menu_popup_at_pointer(GTK_MENU(popup), trigger);
+        gtk_menu_popup_at_pointer(GTK_MENU(popup), trigger.get());
     }
-    gdk_event_free(trigger);
     return {};
 }
 
@@ -363,19 +353,21 @@ void MenuBars::set_app_bar(menu::MenuBar bar, GtkApplication* app) {
     if (app == nullptr) return;  // before the run loop: drawn when windows come
     for (GList* w = gtk_application_get_windows(app); w != nullptr; w = w->next) {
         GtkWindow* window = GTK_WINDOW(w->data);
-        if (g_object_get_data(G_OBJECT(window), k_own_bar_key) == nullptr) draw_menu_bar(window, &*m_app_bar);
+        const WindowState* state = window_state(window);
+        if (state == nullptr || !state->own_menu_bar) draw_menu_bar(window, &*m_app_bar);
     }
 }
 
 void MenuBars::set_window_bar(GtkWindow* window, menu::MenuBar bar) {
-    auto* own = new menu::MenuBar(std::move(bar));
-    g_object_set_data_full(G_OBJECT(window), k_own_bar_key, own,
-                           [](gpointer p) { delete static_cast<menu::MenuBar*>(p); });
-    draw_menu_bar(window, own);
+    WindowState* state = window_state(window);
+    if (state == nullptr) return;
+    state->own_menu_bar = std::move(bar);
+    draw_menu_bar(window, &*state->own_menu_bar);
 }
 
 void MenuBars::attach(GtkWindow* window) const {
-    const auto* own = static_cast<const menu::MenuBar*>(g_object_get_data(G_OBJECT(window), k_own_bar_key));
+    const WindowState* state = window_state(window);
+    const menu::MenuBar* own = state != nullptr && state->own_menu_bar ? &*state->own_menu_bar : nullptr;
     draw_menu_bar(window, own != nullptr ? own : m_app_bar ? &*m_app_bar : nullptr);
 }
 

@@ -11,8 +11,8 @@
 namespace shell::gtk {
 
 // A window's content: a place for its menu bar, above its web view, which
-// takes all the height the bar leaves.
-GtkWidget* create_window_content(WebKitWebView* web_view);
+// takes all the height the bar leaves. The place is kept in `state`.
+GtkWidget* create_window_content(WindowState& state, WebKitWebView* web_view);
 
 // Pops `menu` up over the window's web view: its top-left corner at `at`
 // (logical points from the web view's top-left corner), or at the pointer.

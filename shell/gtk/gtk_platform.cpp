@@ -3,6 +3,7 @@
 // second window.
 
 #include "shell/backend.hpp"
+#include "shell/gtk/gobject_ptr.hpp"
 #include "shell/gtk/gtk_backend.hpp"
 #include "shell/gtk/gtk_menu.hpp"
 #include "shell/gtk/gtk_signals.hpp"
@@ -18,10 +19,6 @@ class GtkPlatform final : public Platform {
 public:
     explicit GtkPlatform(PlatformOptions options) : m_options(std::move(options)) {}
 
-    ~GtkPlatform() override {
-        if (m_app != nullptr) g_object_unref(m_app);
-    }
-
     base::Result<int> run(std::function<base::Result<void>()> launched) override {
         // The window's class (WM_CLASS) is the identifier, as the desktop entry
         // of that name says, so that desktops group it under the entry's icon.
@@ -36,12 +33,12 @@ public:
                                m_options.application_id};
         }
         m_launched = std::move(launched);
-        m_app = gtk_application_new(m_options.application_id.c_str(), G_APPLICATION_DEFAULT_FLAGS);
-        g_signal_connect(m_app, "activate", G_CALLBACK(on_activate), this);
-        quit_on_termination_signals(m_app);
+        m_app = adopt(gtk_application_new(m_options.application_id.c_str(), G_APPLICATION_DEFAULT_FLAGS));
+        g_signal_connect(m_app.get(), "activate", G_CALLBACK(on_activate), this);
+        quit_on_termination_signals(m_app.get());
 
         // The application reads no arguments of its own: none are passed on.
-        const int status = g_application_run(G_APPLICATION(m_app), 0, nullptr);
+        const int status = g_application_run(G_APPLICATION(m_app.get()), 0, nullptr);
         if (m_launch_error) return *m_launch_error;
         return status;
     }
@@ -56,53 +53,51 @@ public:
             }
         }
         const std::string first_url = plan.webview.first_url;
-        const std::string webview_label = plan.webview.label;
-        auto on_page_changed = std::move(plan.webview.on_page_changed);
-        auto web_view =
-            ORVANE_TRY(create_web_view(shared_web_context(m_options), plan.config, std::move(plan.webview)));
+        auto state = std::make_unique<WindowState>(plan.config);
+        auto web_view = ORVANE_TRY(create_web_view(shared_web_context(m_options), *state, std::move(plan.webview)));
 
         // The menu bar sits above the web view; together they fill the window.
-        GtkWidget* content = create_window_content(web_view);
-        auto window = create_gtk_window(plan.config, plan.icon, parent, content);
+        GtkWidget* content = create_window_content(*state, web_view);
+        auto window = create_gtk_window(std::move(state), plan.icon, parent, content);
         if (!window) {
             gtk_widget_destroy(content);
             return base::Error{window.error()};
         }
-        gtk_application_add_window(m_app, *window);
+        gtk_application_add_window(m_app.get(), *window);
         m_menus.attach(*window);
-        watch_window(*window, web_view, webview_label, std::move(plan.on_window_event), std::move(on_page_changed));
+        watch_window(*window, std::move(plan.on_window_event));
         name_window_after_application(*window, m_options.application_id);
         webkit_web_view_load_uri(web_view, first_url.c_str());
         if (plan.config.visible) gtk_widget_show_all(GTK_WIDGET(*window));
         return {};
     }
 
-    std::vector<std::string> window_labels() const override { return gtk::window_labels(m_app); }
+    std::vector<std::string> window_labels() const override { return gtk::window_labels(m_app.get()); }
     std::optional<WindowSnapshot> window(std::string_view label) const override {
-        return window_snapshot(m_app, label);
+        return window_snapshot(m_app.get(), label);
     }
-    std::vector<WebViewSnapshot> webviews() const override { return webview_snapshots(m_app); }
+    std::vector<WebViewSnapshot> webviews() const override { return webview_snapshots(m_app.get()); }
     std::vector<MonitorInfo> monitors() const override { return monitor_infos(); }
     std::optional<PhysicalPosition> cursor_position() const override { return pointer_position(); }
     DisplayServer display_server() const override { return gtk::display_server(); }
-    void toggle_maximize(std::string_view label) override { gtk::toggle_maximize(m_app, label); }
+    void toggle_maximize(std::string_view label) override { gtk::toggle_maximize(m_app.get(), label); }
     void run_page_script(std::string_view webview_label, std::string script) override {
-        gtk::run_page_script(m_app, webview_label, script);
+        gtk::run_page_script(m_app.get(), webview_label, script);
     }
 
     base::Result<void> set_menu_bar(std::string_view window_label, menu::MenuBar bar) override {
         if (window_label.empty()) {
-            m_menus.set_app_bar(std::move(bar), m_app);
+            m_menus.set_app_bar(std::move(bar), m_app.get());
             return {};
         }
-        GtkWindow* window = m_app != nullptr ? find_window(window_label) : nullptr;
+        GtkWindow* window = m_app ? find_window(window_label) : nullptr;
         if (window == nullptr) return base::Error{"window " + std::string(window_label) + " not found"};
         m_menus.set_window_bar(window, std::move(bar));
         return {};
     }
     base::Result<void> popup_menu(std::string_view window_label, menu::Submenu menu,
                                   std::optional<MenuPoint> at) override {
-        GtkWindow* window = m_app != nullptr ? find_window(window_label) : nullptr;
+        GtkWindow* window = m_app ? find_window(window_label) : nullptr;
         if (window == nullptr) return base::Error{"window " + std::string(window_label) + " not found"};
         return gtk::popup_menu(window, menu, at);
     }
@@ -121,7 +116,7 @@ public:
     }
 
 private:
-    GtkWindow* find_window(std::string_view label) const { return gtk::find_window(m_app, label); }
+    GtkWindow* find_window(std::string_view label) const { return gtk::find_window(m_app.get(), label); }
 
     static void on_activate(GApplication*, gpointer data) {
         auto* self = static_cast<GtkPlatform*>(data);
@@ -129,7 +124,7 @@ private:
             // The application launched again: nothing is created, and the
             // window used last comes forward, restored if minimised. Windows
             // the app keeps hidden stay hidden.
-            for (GList* w = gtk_application_get_windows(self->m_app); w != nullptr; w = w->next) {
+            for (GList* w = gtk_application_get_windows(self->m_app.get()); w != nullptr; w = w->next) {
                 if (!gtk_widget_get_visible(GTK_WIDGET(w->data))) continue;
                 gtk_window_deiconify(GTK_WINDOW(w->data));
                 gtk_window_present(GTK_WINDOW(w->data));
@@ -140,21 +135,22 @@ private:
         self->m_has_launched = true;
         if (auto launched = self->m_launched(); !launched) {
             self->m_launch_error = base::Error{launched.error()};
-            for (GList* w = gtk_application_get_windows(self->m_app); w != nullptr;) {
+            for (GList* w = gtk_application_get_windows(self->m_app.get()); w != nullptr;) {
                 GList* next = w->next;
                 gtk_widget_destroy(GTK_WIDGET(w->data));
                 w = next;
             }
-            g_application_quit(G_APPLICATION(self->m_app));
+            g_application_quit(G_APPLICATION(self->m_app.get()));
         }
     }
 
     PlatformOptions m_options;
-    GtkApplication* m_app = nullptr;
     std::function<base::Result<void>()> m_launched;
     bool m_has_launched = false;
     std::optional<base::Error> m_launch_error;
     MenuBars m_menus;
+    // Last, so that it goes first, before anything its handlers read.
+    Owned<GtkApplication> m_app;
 };
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "shell/gtk/gtk_signals.hpp"
 
+#include "shell/gtk/gobject_ptr.hpp"
+
 #include <glib-unix.h>
 
 #include <csignal>
@@ -25,11 +27,11 @@ TerminationWatch& termination_watch() {
 void send_delete_event(GtkWidget* window) {
     GdkWindow* gdk_window = gtk_widget_get_window(window);
     if (gdk_window == nullptr) return;  // never shown: nothing to click on
-    GdkEvent* event = gdk_event_new(GDK_DELETE);
+    const auto event = adopt<&gdk_event_free>(gdk_event_new(GDK_DELETE));
+    // The event keeps a reference to its window, which freeing it releases.
     event->any.window = GDK_WINDOW(g_object_ref(gdk_window));
     event->any.send_event = TRUE;
-    gtk_main_do_event(event);
-    gdk_event_free(event);
+    gtk_main_do_event(event.get());
 }
 
 gboolean close_every_window(gpointer data) {

@@ -4,6 +4,7 @@
 
 #include "shell/app_origin.hpp"
 #include "bridge/routing/bridge_message.hpp"
+#include "shell/gtk/gobject_ptr.hpp"
 #include "shell/gtk/gtk_backend.hpp"
 #include "shell/gtk/posted_call.hpp"
 #include "shell/web_process_recovery.hpp"
@@ -21,51 +22,55 @@
 
 namespace shell::gtk {
 
-namespace {
+// The native end of one web view's bridge. Calls still pending when the page
+// goes away are answered into nothing.
+struct BridgeEndpoint {
+    BridgeEndpoint(BridgeMessageHandler h, WebKitWebView* view) : handler(std::move(h)), web_view(view) {}
 
-constexpr const char* k_handler_key = "shell-app-request-handler";
+    BridgeMessageHandler handler;
+    Weak<WebKitWebView> web_view;
+    std::uint64_t page = 0;  // counts committed navigations
+};
+
+namespace {
 
 void finish_with(WebKitURISchemeRequest* request, content::HttpResponse response, bool bare = false) {
     const gsize length = response.body.size();
     // The body moves into the stream; nothing is copied.
     auto* body = new std::vector<std::uint8_t>(std::move(response.body));
-    GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(),
-                                               [](gpointer p) { delete static_cast<std::vector<std::uint8_t>*>(p); },
-                                               body);
-    GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-    g_bytes_unref(bytes);
+    const auto bytes = adopt<&g_bytes_unref>(g_bytes_new_with_free_func(
+        body->data(), body->size(), [](gpointer p) { delete static_cast<std::vector<std::uint8_t>*>(p); }, body));
+    const Owned<GInputStream> stream = adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
 
-    WebKitURISchemeResponse* reply = webkit_uri_scheme_response_new(stream, static_cast<gint64>(length));
-    g_object_unref(stream);
-    webkit_uri_scheme_response_set_status(reply, static_cast<guint>(response.status), nullptr);
+    const Owned<WebKitURISchemeResponse> reply =
+        adopt(webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(length)));
+    webkit_uri_scheme_response_set_status(reply.get(), static_cast<guint>(response.status), nullptr);
 
+    // Handed to the response below, which takes it over.
     SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
     for (const auto& [name, value] : response.headers) {
         if (!content::header_value_is_printable(value)) continue;
         soup_message_headers_append(headers, name.c_str(), value.c_str());
         if (g_ascii_strcasecmp(name.c_str(), "content-type") == 0) {
-            webkit_uri_scheme_response_set_content_type(reply, value.c_str());
+            webkit_uri_scheme_response_set_content_type(reply.get(), value.c_str());
         }
     }
     if (!bare) soup_message_headers_append(headers, "content-length", std::to_string(length).c_str());
-    webkit_uri_scheme_response_set_http_headers(reply, headers);
-    webkit_uri_scheme_request_finish_with_response(request, reply);
-    g_object_unref(reply);
+    webkit_uri_scheme_response_set_http_headers(reply.get(), headers);
+    webkit_uri_scheme_request_finish_with_response(request, reply.get());
 }
 
 void on_app_request(WebKitURISchemeRequest* request, gpointer) {
     const char* uri = webkit_uri_scheme_request_get_uri(request);
-    WebKitWebView* web_view = webkit_uri_scheme_request_get_web_view(request);
-    const auto* handler = web_view != nullptr
-                              ? static_cast<const AppRequestHandler*>(g_object_get_data(G_OBJECT(web_view), k_handler_key))
-                              : nullptr;
+    const WindowState* state = window_state(webkit_uri_scheme_request_get_web_view(request));
     // A request that is no valid address, or that no web view of ours made,
     // never reaches the content.
-    if (uri == nullptr || handler == nullptr || !g_uri_is_valid(uri, G_URI_FLAGS_NONE, nullptr)) {
+    if (uri == nullptr || state == nullptr || !state->serve_app_request ||
+        !g_uri_is_valid(uri, G_URI_FLAGS_NONE, nullptr)) {
         finish_with(request, content::HttpResponse{404, {}, {}}, /*bare=*/true);
         return;
     }
-    finish_with(request, (*handler)(uri));
+    finish_with(request, state->serve_app_request(uri));
 }
 
 void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer) {
@@ -79,41 +84,40 @@ bool is_attachment(WebKitResponsePolicyDecision* decision) {
     if (headers == nullptr) return false;
     char* disposition = nullptr;
     if (!soup_message_headers_get_content_disposition(headers, &disposition, nullptr)) return false;
-    const bool attachment = disposition != nullptr && g_ascii_strcasecmp(disposition, "attachment") == 0;
-    g_free(disposition);
-    return attachment;
+    const auto owned = adopt<&g_free>(disposition);
+    return owned && g_ascii_strcasecmp(owned.get(), "attachment") == 0;
 }
-
-// An app page that back or forward brings back may come from the page cache
-// with its script already run, and the loader would then never move on: it
-// is reloaded once it is shown.
-constexpr const char* k_reload_when_shown_key = "shell-reload-when-shown";
 
 bool is_back_to_app_page(WebKitNavigationPolicyDecision* decision) {
     WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(decision);
     if (webkit_navigation_action_get_navigation_type(action) != WEBKIT_NAVIGATION_TYPE_BACK_FORWARD) return false;
     const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-    gchar* scheme = uri != nullptr ? g_uri_parse_scheme(uri) : nullptr;
-    const bool app = scheme != nullptr && std::string_view(scheme) == k_app_scheme;
-    g_free(scheme);
-    return app;
+    const auto scheme = adopt<&g_free>(uri != nullptr ? g_uri_parse_scheme(uri) : nullptr);
+    return scheme && std::string_view(scheme.get()) == k_app_scheme;
 }
 
-void on_shown(WebKitWebView* web_view, WebKitLoadEvent event, gpointer) {
-    if (event != WEBKIT_LOAD_FINISHED || g_object_get_data(G_OBJECT(web_view), k_reload_when_shown_key) == nullptr) {
-        return;
+// What the window keeps about its page, as loads move on.
+void on_load_changed(WebKitWebView* web_view, WebKitLoadEvent event, gpointer data) {
+    auto* state = static_cast<WindowState*>(data);
+    if (event == WEBKIT_LOAD_COMMITTED) {
+        ++state->bridge->page;
+        state->page_changed();
+    } else if (event == WEBKIT_LOAD_FINISHED && state->reload_when_shown) {
+        // An app page that back or forward brings back may come from the page
+        // cache with its script already run, and the loader would then never
+        // move on: it is reloaded once it is shown.
+        state->reload_when_shown = false;
+        webkit_web_view_reload(web_view);
     }
-    g_object_set_data(G_OBJECT(web_view), k_reload_when_shown_key, nullptr);
-    webkit_web_view_reload(web_view);
 }
 
-gboolean on_decide_policy(WebKitWebView* web_view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                          gpointer) {
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                          gpointer data) {
     switch (type) {
     case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION:
         // Any other navigation that follows makes the reload moot.
-        g_object_set_data(G_OBJECT(web_view), k_reload_when_shown_key,
-                          is_back_to_app_page(WEBKIT_NAVIGATION_POLICY_DECISION(decision)) ? GINT_TO_POINTER(1) : nullptr);
+        static_cast<WindowState*>(data)->reload_when_shown =
+            is_back_to_app_page(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
         // Navigation is free: the loader page sends the window to the dashboard.
         webkit_policy_decision_use(decision);
         return TRUE;
@@ -142,13 +146,6 @@ GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return
 // window's close.
 gboolean on_print(WebKitWebView*, WebKitPrintOperation*, gpointer) { return TRUE; }
 
-// A web view whose web process died loads its first page again, unless the
-// process keeps dying; then the window shows a message in the page's place.
-struct Recovery {
-    WebProcessRecovery rule;
-    std::string first_url;
-};
-
 void show_gave_up_message(WebKitWebView* web_view) {
     GtkWidget* view = GTK_WIDGET(web_view);
     GtkWidget* parent = gtk_widget_get_parent(view);
@@ -164,59 +161,37 @@ void show_gave_up_message(WebKitWebView* web_view) {
     gtk_widget_show(label);
 }
 
+// A web view whose web process died loads its first page again, unless the
+// process keeps dying; then the window shows a message in the page's place.
+// Either way the page it showed died with its process.
 void on_web_process_terminated(WebKitWebView* web_view, WebKitWebProcessTerminationReason, gpointer data) {
-    auto* recovery = static_cast<Recovery*>(data);
-    switch (recovery->rule.on_terminated(WebProcessRecovery::Clock::now())) {
+    auto* state = static_cast<WindowState*>(data);
+    switch (state->recovery.on_terminated(WebProcessRecovery::Clock::now())) {
     case WebProcessRecovery::Action::reload:
-        webkit_web_view_load_uri(web_view, recovery->first_url.c_str());
-        return;
+        webkit_web_view_load_uri(web_view, state->first_url.c_str());
+        break;
     case WebProcessRecovery::Action::give_up:
         // Shown once; later deaths find it there already.
         if (gtk_widget_get_visible(GTK_WIDGET(web_view))) show_gave_up_message(web_view);
-        return;
+        break;
     }
+    state->page_changed();
 }
 
 constexpr const char* k_bridge_world = "shell-bridge";
 constexpr const char* k_bridge_handler = "shellBridge";
 
-// The native end of one web view's bridge. Calls still pending when the page
-// goes away are answered into nothing.
-struct BridgeEndpoint {
-    BridgeMessageHandler handler;
-    WebKitWebView* web_view = nullptr;  // weak: cleared when the web view goes
-    std::uint64_t page = 0;             // counts committed navigations
-
-    BridgeEndpoint(BridgeMessageHandler h, WebKitWebView* view) : handler(std::move(h)), web_view(view) {
-        g_object_add_weak_pointer(G_OBJECT(web_view), reinterpret_cast<gpointer*>(&web_view));
-    }
-    ~BridgeEndpoint() {
-        if (web_view != nullptr) g_object_remove_weak_pointer(G_OBJECT(web_view), reinterpret_cast<gpointer*>(&web_view));
-    }
-    BridgeEndpoint(const BridgeEndpoint&) = delete;
-    BridgeEndpoint& operator=(const BridgeEndpoint&) = delete;
-};
-
 // One page call waiting for its answer; dropping it releases the reply.
 struct PendingReply {
     PendingReply(WebKitScriptMessageReply* r, JSCContext* c)
-        : reply(webkit_script_message_reply_ref(r)), context(JSC_CONTEXT(g_object_ref(c))) {}
-    PendingReply(const PendingReply&) = delete;
-    PendingReply& operator=(const PendingReply&) = delete;
-    WebKitScriptMessageReply* reply;
-    JSCContext* context;
-    ~PendingReply() {
-        webkit_script_message_reply_unref(reply);
-        g_object_unref(context);
-    }
+        : reply(adopt<&webkit_script_message_reply_unref>(webkit_script_message_reply_ref(r))), context(add_ref(c)) {}
+    Owned<WebKitScriptMessageReply, &webkit_script_message_reply_unref> reply;
+    Owned<JSCContext> context;
 };
 
 std::string window_label_of(WebKitWebView* web_view) {
-    if (web_view == nullptr) return {};
-    GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(web_view));
-    if (!GTK_IS_WINDOW(top)) return {};
-    const manifest::WindowConfig* config = window_config_of(GTK_WINDOW(top));
-    return config != nullptr ? config->label : std::string();
+    const WindowState* state = window_state(web_view);
+    return state != nullptr ? state->config.label : std::string();
 }
 
 void deliver_bridge_message(const std::shared_ptr<BridgeEndpoint>& endpoint, JSCValue* value,
@@ -234,17 +209,17 @@ void deliver_bridge_message(const std::shared_ptr<BridgeEndpoint>& endpoint, JSC
     const std::uint64_t page = endpoint->page;
     auto answer = [endpoint_ref = endpoint, pending, page](std::string answer_text) {
         // The page that asked is gone: its answer goes nowhere.
-        if (endpoint_ref->web_view == nullptr || endpoint_ref->page != page) return;
-        JSCValue* result = jsc_value_new_string(pending->context, answer_text.c_str());
-        webkit_script_message_reply_return_value(pending->reply, result);
-        g_object_unref(result);
+        if (!endpoint_ref->web_view || endpoint_ref->page != page) return;
+        const Owned<JSCValue> result = adopt(jsc_value_new_string(pending->context.get(), answer_text.c_str()));
+        webkit_script_message_reply_return_value(pending->reply.get(), result.get());
     };
-    endpoint->handler(call, [web_view = endpoint->web_view] { return window_label_of(web_view); }, std::move(answer));
+    endpoint->handler(
+        call, [endpoint_ref = endpoint] { return window_label_of(endpoint_ref->web_view.get()); }, std::move(answer));
 }
 
 gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer data) {
     const std::shared_ptr<BridgeEndpoint>& endpoint = *static_cast<std::shared_ptr<BridgeEndpoint>*>(data);
-    if (endpoint->web_view == nullptr) return TRUE;
+    if (!endpoint->web_view) return TRUE;
     // Nothing a message brings about may unwind into the main loop.
     try {
         deliver_bridge_message(endpoint, value, reply);
@@ -254,30 +229,25 @@ gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* value, WebKitScr
     return TRUE;
 }
 
-void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
-    if (event == WEBKIT_LOAD_COMMITTED) ++(*static_cast<std::shared_ptr<BridgeEndpoint>*>(data))->page;
-}
-
 void add_script(WebKitUserContentManager* scripts, const std::string& source, const char* world) {
     constexpr auto frames = WEBKIT_USER_CONTENT_INJECT_TOP_FRAME;
     constexpr auto time = WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START;
-    WebKitUserScript* script = world != nullptr
-                                   ? webkit_user_script_new_for_world(source.c_str(), frames, time, world, nullptr, nullptr)
-                                   : webkit_user_script_new(source.c_str(), frames, time, nullptr, nullptr);
-    webkit_user_content_manager_add_script(scripts, script);
-    webkit_user_script_unref(script);
+    const auto script = adopt<&webkit_user_script_unref>(
+        world != nullptr ? webkit_user_script_new_for_world(source.c_str(), frames, time, world, nullptr, nullptr)
+                         : webkit_user_script_new(source.c_str(), frames, time, nullptr, nullptr));
+    webkit_user_content_manager_add_script(scripts, script.get());
 }
 
 }  // namespace
 
 WebKitWebContext* shared_web_context(const PlatformOptions& options) {
     static WebKitWebContext* context = [&] {
-        WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
+        const Owned<WebKitWebsiteDataManager> data = adopt(webkit_website_data_manager_new(
             "base-data-directory", options.data_directory.empty() ? nullptr : options.data_directory.c_str(),
             "base-cache-directory", options.cache_directory.empty() ? nullptr : options.cache_directory.c_str(),
-            nullptr);
-        WebKitWebContext* created = webkit_web_context_new_with_website_data_manager(data);
-        g_object_unref(data);
+            nullptr));
+        // Kept for the life of the process: every web view shares it.
+        WebKitWebContext* created = webkit_web_context_new_with_website_data_manager(data.get());
         // The pages are untrusted: their processes run in the sandbox, with no
         // view of the user's files beyond what the web view itself needs.
         // Must be set before the first web process starts.
@@ -296,29 +266,25 @@ WebKitWebContext* shared_web_context(const PlatformOptions& options) {
     return context;
 }
 
-base::Result<WebKitWebView*> create_web_view(WebKitWebContext* context, const manifest::WindowConfig& config,
-                                             WebViewPlan plan) {
-    WebKitSettings* settings = webkit_settings_new();
-    webkit_settings_set_enable_javascript(settings, !config.javascript_disabled);
-    webkit_settings_set_enable_developer_extras(settings, FALSE);
-    if (config.user_agent) webkit_settings_set_user_agent(settings, config.user_agent->c_str());
+base::Result<WebKitWebView*> create_web_view(WebKitWebContext* context, WindowState& state, WebViewPlan plan) {
+    const manifest::WindowConfig& config = state.config;
+    const Owned<WebKitSettings> settings = adopt(webkit_settings_new());
+    webkit_settings_set_enable_javascript(settings.get(), !config.javascript_disabled);
+    webkit_settings_set_enable_developer_extras(settings.get(), FALSE);
+    if (config.user_agent) webkit_settings_set_user_agent(settings.get(), config.user_agent->c_str());
 
     // Scripts go to the main frame only: subframes never reach the bridge.
-    WebKitUserContentManager* scripts = webkit_user_content_manager_new();
-    if (!plan.isolated_script.empty()) add_script(scripts, plan.isolated_script, k_bridge_world);
-    for (const std::string& source : plan.page_scripts) add_script(scripts, source, nullptr);
+    const Owned<WebKitUserContentManager> scripts = adopt(webkit_user_content_manager_new());
+    if (!plan.isolated_script.empty()) add_script(scripts.get(), plan.isolated_script, k_bridge_world);
+    for (const std::string& source : plan.page_scripts) add_script(scripts.get(), source, nullptr);
     // Only the bridge's own world can post to the handler.
-    if (!webkit_user_content_manager_register_script_message_handler_with_reply(scripts, k_bridge_handler,
+    if (!webkit_user_content_manager_register_script_message_handler_with_reply(scripts.get(), k_bridge_handler,
                                                                               k_bridge_world)) {
-        g_object_unref(scripts);
-        g_object_unref(settings);
         return base::Error{"the page bridge's message handler cannot be registered"};
     }
 
-    auto* web_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings", settings,
-                                                  "user-content-manager", scripts, nullptr));
-    g_object_unref(settings);
-    g_object_unref(scripts);
+    auto* web_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings",
+                                                  settings.get(), "user-content-manager", scripts.get(), nullptr));
 
     if (config.background_color) {
         const auto& c = *config.background_color;
@@ -326,27 +292,26 @@ base::Result<WebKitWebView*> create_web_view(WebKitWebContext* context, const ma
         webkit_web_view_set_background_color(web_view, &rgba);
     }
 
-    g_object_set_data_full(G_OBJECT(web_view), k_handler_key, new AppRequestHandler(std::move(plan.serve_app_request)),
-                           [](gpointer p) { delete static_cast<AppRequestHandler*>(p); });
+    state.web_view.reset(web_view);
+    state.webview_label = plan.label;
+    state.serve_app_request = std::move(plan.serve_app_request);
+    state.first_url = plan.first_url;
+    state.on_page_changed = std::move(plan.on_page_changed);
+    state.bridge = std::make_shared<BridgeEndpoint>(std::move(plan.on_bridge_message), web_view);
 
-    // The endpoint lives as long as the content manager that delivers to it.
-    WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(web_view);
-    auto* endpoint = new std::shared_ptr<BridgeEndpoint>(
-        std::make_shared<BridgeEndpoint>(std::move(plan.on_bridge_message), web_view));
-    g_object_set_data_full(G_OBJECT(manager), "shell-bridge-endpoint", endpoint,
-                           [](gpointer p) { delete static_cast<std::shared_ptr<BridgeEndpoint>*>(p); });
-    g_signal_connect(manager, "script-message-with-reply-received::shellBridge", G_CALLBACK(on_bridge_message),
-                     endpoint);
-    g_signal_connect(web_view, "load-changed", G_CALLBACK(on_load_changed), endpoint);
-    g_signal_connect(web_view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
-    g_signal_connect(web_view, "load-changed", G_CALLBACK(on_shown), nullptr);
+    // The content manager delivers to the endpoint for as long as it lives,
+    // which may be longer than the window: its handler keeps an endpoint of its own.
+    g_signal_connect_data(scripts.get(), "script-message-with-reply-received::shellBridge",
+                          G_CALLBACK(on_bridge_message), new std::shared_ptr<BridgeEndpoint>(state.bridge),
+                          [](gpointer p, GClosure*) { delete static_cast<std::shared_ptr<BridgeEndpoint>*>(p); },
+                          GConnectFlags{});
+    // The window's state outlives the web view's signals: the web view goes
+    // with the window, and the state only when the window is finalized.
+    g_signal_connect(web_view, "load-changed", G_CALLBACK(on_load_changed), &state);
+    g_signal_connect(web_view, "decide-policy", G_CALLBACK(on_decide_policy), &state);
     g_signal_connect(web_view, "create", G_CALLBACK(on_create), nullptr);
     g_signal_connect(web_view, "print", G_CALLBACK(on_print), nullptr);
-
-    auto* recovery = new Recovery{WebProcessRecovery(), plan.first_url};
-    g_object_set_data_full(G_OBJECT(web_view), "shell-web-process-recovery", recovery,
-                           [](gpointer p) { delete static_cast<Recovery*>(p); });
-    g_signal_connect(web_view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), recovery);
+    g_signal_connect(web_view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), &state);
     return web_view;
 }
 

@@ -31,33 +31,34 @@ void apply_size_limits(GtkWindow* window, GtkWidget* content, const manifest::Wi
 
 // What the window manager offers the user: minimise and maximise buttons
 // follow the definition once the window has its X window.
-void on_realize(GtkWidget* widget, gpointer data) {
-    const auto* config = static_cast<const manifest::WindowConfig*>(data);
+void on_realize(GtkWidget* widget, gpointer) {
+    const WindowState* state = window_state(GTK_WINDOW(widget));
+    if (state == nullptr) return;
+    const manifest::WindowConfig& config = state->config;
     unsigned functions = GDK_FUNC_MOVE;
-    if (config->resizable) functions |= GDK_FUNC_RESIZE;
-    if (config->minimizable) functions |= GDK_FUNC_MINIMIZE;
-    if (config->maximizable && config->resizable) functions |= GDK_FUNC_MAXIMIZE;
-    if (config->closable) functions |= GDK_FUNC_CLOSE;
+    if (config.resizable) functions |= GDK_FUNC_RESIZE;
+    if (config.minimizable) functions |= GDK_FUNC_MINIMIZE;
+    if (config.maximizable && config.resizable) functions |= GDK_FUNC_MAXIMIZE;
+    if (config.closable) functions |= GDK_FUNC_CLOSE;
     gdk_window_set_functions(gtk_widget_get_window(widget), static_cast<GdkWMFunction>(functions));
 }
 
-gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
-    const auto* config = static_cast<const manifest::WindowConfig*>(data);
-    return config->closable ? FALSE : TRUE;
+gboolean on_delete(GtkWidget* widget, GdkEvent*, gpointer) {
+    const WindowState* state = window_state(GTK_WINDOW(widget));
+    return state == nullptr || state->config.closable ? FALSE : TRUE;
 }
 
 }  // namespace
 
-base::Result<GtkWindow*> create_gtk_window(const manifest::WindowConfig& config, const std::optional<Image>& icon,
+base::Result<GtkWindow*> create_gtk_window(std::unique_ptr<WindowState> state, const std::optional<Image>& icon,
                                            GtkWindow* parent, GtkWidget* content) {
+    const manifest::WindowConfig& config = state->config;
     if (config.width <= 0 || config.height <= 0) {
         return base::Error{"window " + config.label + " has no area: width and height must be positive"};
     }
     GtkWindow* window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
-    // The window keeps its own copy of the definition for its signal handlers.
-    auto* kept = new manifest::WindowConfig(config);
-    g_object_set_data_full(G_OBJECT(window), k_window_config_key, kept,
-                           [](gpointer p) { delete static_cast<manifest::WindowConfig*>(p); });
+    // `config` stays valid: the window keeps the state it belongs to.
+    keep_window_state(window, std::move(state));
 
     gtk_window_set_title(window, config.title.c_str());
     gtk_window_set_default_size(window, logical(config.width), logical(config.height));
@@ -88,15 +89,14 @@ base::Result<GtkWindow*> create_gtk_window(const manifest::WindowConfig& config,
     if (icon && icon->width > 0 && icon->height > 0 &&
         icon->rgba.size() == static_cast<std::size_t>(icon->width) * icon->height * 4) {
         // The pixbuf references the pixels in read-only data; nothing is copied.
-        GdkPixbuf* pixbuf = gdk_pixbuf_new_from_data(
+        const Owned<GdkPixbuf> pixbuf = adopt(gdk_pixbuf_new_from_data(
             icon->rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(icon->width),
-            static_cast<int>(icon->height), static_cast<int>(icon->width * 4), nullptr, nullptr);
-        gtk_window_set_icon(window, pixbuf);
-        g_object_unref(pixbuf);
+            static_cast<int>(icon->height), static_cast<int>(icon->width * 4), nullptr, nullptr));
+        gtk_window_set_icon(window, pixbuf.get());
     }
 
-    g_signal_connect(window, "realize", G_CALLBACK(on_realize), kept);
-    g_signal_connect(window, "delete-event", G_CALLBACK(on_delete), kept);
+    g_signal_connect(window, "realize", G_CALLBACK(on_realize), nullptr);
+    g_signal_connect(window, "delete-event", G_CALLBACK(on_delete), nullptr);
     gtk_container_add(GTK_CONTAINER(window), content);
     return window;
 }

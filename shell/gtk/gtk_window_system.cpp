@@ -16,33 +16,6 @@ namespace shell::gtk {
 
 namespace {
 
-constexpr const char* k_watch_key = "shell-window-watch";
-constexpr const char* k_webview_label_key = "shell-webview-label";
-
-// What the shell remembers about one window, to report changes only.
-struct WindowWatch {
-    WindowWatch() = default;
-    WindowWatch(const WindowWatch&) = delete;
-    WindowWatch& operator=(const WindowWatch&) = delete;
-    ~WindowWatch() {
-        if (web_view != nullptr) g_object_remove_weak_pointer(G_OBJECT(web_view), reinterpret_cast<gpointer*>(&web_view));
-    }
-
-    std::uint64_t sequence = 0;  // creation order
-    WebKitWebView* web_view = nullptr;  // weak: cleared when the web view goes
-    std::function<void(const WindowEvent&)> on_event;
-    std::optional<PhysicalSize> size;
-    std::optional<PhysicalPosition> position;
-    std::optional<bool> focused;
-    int scale = 1;
-    manifest::Theme theme = manifest::Theme::light;
-    bool always_on_top = false;  // as asked for, until the window manager says otherwise
-};
-
-struct PageWatch {
-    std::function<void()> on_page_changed;
-};
-
 std::int32_t physical(int logical, int scale) { return static_cast<std::int32_t>(logical * scale); }
 std::uint32_t physical_length(int logical, int scale) { return static_cast<std::uint32_t>(std::max(0, logical * scale)); }
 
@@ -50,8 +23,11 @@ PhysicalRect physical_rect(const GdkRectangle& r, int scale) {
     return {{physical(r.x, scale), physical(r.y, scale)}, {physical_length(r.width, scale), physical_length(r.height, scale)}};
 }
 
+// The watch of one of our windows once it is watched; null before, and for
+// any other window.
 WindowWatch* watch_of(GtkWindow* window) {
-    return static_cast<WindowWatch*>(g_object_get_data(G_OBJECT(window), k_watch_key));
+    WindowState* state = window_state(window);
+    return state != nullptr && state->watch ? &*state->watch : nullptr;
 }
 
 // A window follows the system's appearance unless its definition names one.
@@ -61,19 +37,18 @@ manifest::Theme system_theme() {
     gboolean prefer_dark = FALSE;
     gchar* name = nullptr;
     g_object_get(settings, "gtk-application-prefer-dark-theme", &prefer_dark, "gtk-theme-name", &name, nullptr);
+    const auto owned_name = adopt<&g_free>(name);
     bool dark = prefer_dark != FALSE;
-    if (name != nullptr) {
-        gchar* lower = g_ascii_strdown(name, -1);
-        dark = dark || g_strrstr(lower, "dark") != nullptr;
-        g_free(lower);
-        g_free(name);
+    if (owned_name) {
+        const auto lower = adopt<&g_free>(g_ascii_strdown(owned_name.get(), -1));
+        dark = dark || g_strrstr(lower.get(), "dark") != nullptr;
     }
     return dark ? manifest::Theme::dark : manifest::Theme::light;
 }
 
 manifest::Theme theme_of(GtkWindow* window) {
-    const manifest::WindowConfig* config = window_config_of(window);
-    if (config != nullptr && config->theme) return *config->theme;
+    const WindowState* state = window_state(window);
+    if (state != nullptr && state->config.theme) return *state->config.theme;
     return system_theme();
 }
 
@@ -92,16 +67,6 @@ MonitorInfo monitor_info(GdkMonitor* monitor) {
     return info;
 }
 
-WebKitWebView* web_view_of(GtkWindow* window) {
-    const WindowWatch* watch = watch_of(window);
-    return watch != nullptr ? watch->web_view : nullptr;
-}
-
-std::string webview_label_of(WebKitWebView* web_view) {
-    const auto* label = static_cast<const std::string*>(g_object_get_data(G_OBJECT(web_view), k_webview_label_key));
-    return label != nullptr ? *label : std::string();
-}
-
 // The application's windows in the order they were made (GTK lists the most
 // recently focused first).
 std::vector<GtkWindow*> windows_in_order(GtkApplication* app) {
@@ -109,7 +74,7 @@ std::vector<GtkWindow*> windows_in_order(GtkApplication* app) {
     if (app == nullptr) return windows;
     for (GList* w = gtk_application_get_windows(app); w != nullptr; w = w->next) {
         GtkWindow* window = GTK_WINDOW(w->data);
-        if (window_config_of(window) != nullptr && watch_of(window) != nullptr) windows.push_back(window);
+        if (watch_of(window) != nullptr) windows.push_back(window);
     }
     std::sort(windows.begin(), windows.end(),
               [](GtkWindow* a, GtkWindow* b) { return watch_of(a)->sequence < watch_of(b)->sequence; });
@@ -137,10 +102,9 @@ PhysicalPosition outer_position_of(GtkWindow* window, int scale) {
 }
 
 void report(GtkWindow* window, WindowEvent::What what) {
-    WindowWatch* watch = watch_of(window);
-    const manifest::WindowConfig* config = window_config_of(window);
-    if (watch == nullptr || config == nullptr || !watch->on_event) return;
-    watch->on_event(WindowEvent{config->label, std::move(what)});
+    const WindowState* state = window_state(window);
+    if (state == nullptr || !state->watch || !state->watch->on_event) return;
+    state->watch->on_event(WindowEvent{state->config.label, std::move(what)});
 }
 
 gboolean on_configure(GtkWidget* widget, GdkEventConfigure*, gpointer) {
@@ -206,42 +170,14 @@ gboolean on_event(GtkWidget* widget, GdkEvent* event, gpointer) {
 
 void on_window_destroy(GtkWidget* widget, gpointer) { report(GTK_WINDOW(widget), WindowEvent::Destroyed{}); }
 
-void page_changed(gpointer data) {
-    auto* watch = static_cast<PageWatch*>(data);
-    if (watch->on_page_changed) watch->on_page_changed();
-}
-
-void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
-    if (event == WEBKIT_LOAD_COMMITTED) page_changed(data);
-}
-
-void on_web_view_destroy(GtkWidget*, gpointer data) { page_changed(data); }
-
-// The page died with its process, whether or not another replaces it.
-void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data) { page_changed(data); }
+// Out of its window by now: the state comes with the signal.
+void on_web_view_destroy(GtkWidget*, gpointer data) { static_cast<const WindowState*>(data)->page_changed(); }
 
 // Files dragged from another program over the web view are the shell's: the
 // page never sees them (so a drop never navigates it away), and the window
 // reports them instead. Drags that start in the page itself (text, links,
 // images) stay the web view's. GTK reports a leave just before every drop, so
 // a leave is reported only when no drop follows it.
-struct FileDrag {
-    GtkWindow* window = nullptr;
-    bool active = false;       // a drag of ours is over the web view
-    bool have_paths = false;   // its data has arrived
-    bool dropped = false;      // dropped before its data arrived
-    bool leave_pending = false;
-    std::vector<std::string> paths;
-    PhysicalPosition position;
-    guint leave_source = 0;
-
-    void reset() {
-        active = have_paths = dropped = leave_pending = false;
-        paths.clear();
-        if (leave_source != 0) g_source_remove(leave_source);
-        leave_source = 0;
-    }
-};
 
 GdkAtom uri_list_atom() { return gdk_atom_intern_static_string("text/uri-list"); }
 
@@ -296,9 +232,8 @@ void on_drag_data_received(GtkWidget* web_view, GdkDragContext* context, int, in
     if (gchar** uris = gtk_selection_data_get_uris(selection); uris != nullptr) {
         for (gchar** uri = uris; *uri != nullptr; ++uri) {
             // Only local files have a path; other addresses are left out.
-            if (gchar* path = g_filename_from_uri(*uri, nullptr, nullptr); path != nullptr) {
-                drag->paths.emplace_back(path);
-                g_free(path);
+            if (const auto path = adopt<&g_free>(g_filename_from_uri(*uri, nullptr, nullptr))) {
+                drag->paths.emplace_back(path.get());
             }
         }
         g_strfreev(uris);
@@ -346,14 +281,10 @@ gboolean on_drag_drop(GtkWidget* web_view, GdkDragContext* context, int x, int y
     return TRUE;
 }
 
-void take_file_drags(GtkWindow* window, WebKitWebView* web_view) {
-    auto* drag = new FileDrag;
+void take_file_drags(GtkWindow* window, WindowState& state, WebKitWebView* web_view) {
+    state.file_drag = std::make_unique<FileDrag>();
+    FileDrag* drag = state.file_drag.get();
     drag->window = window;
-    g_object_set_data_full(G_OBJECT(web_view), "shell-file-drag", drag, [](gpointer p) {
-        auto* gone = static_cast<FileDrag*>(p);
-        gone->reset();
-        delete gone;
-    });
     // Before the web view's own handlers, which would hand the files to the page.
     g_signal_connect(web_view, "drag-motion", G_CALLBACK(on_drag_motion), drag);
     g_signal_connect(web_view, "drag-data-received", G_CALLBACK(on_drag_data_received), drag);
@@ -366,26 +297,23 @@ void take_file_drags(GtkWindow* window, WebKitWebView* web_view) {
 GtkWindow* find_window(GtkApplication* app, std::string_view label) {
     if (app == nullptr) return nullptr;
     for (GList* w = gtk_application_get_windows(app); w != nullptr; w = w->next) {
-        const manifest::WindowConfig* config = window_config_of(GTK_WINDOW(w->data));
-        if (config != nullptr && config->label == label) return GTK_WINDOW(w->data);
+        const WindowState* state = window_state(GTK_WINDOW(w->data));
+        if (state != nullptr && state->config.label == label) return GTK_WINDOW(w->data);
     }
     return nullptr;
 }
 
-void watch_window(GtkWindow* window, WebKitWebView* web_view, const std::string& webview_label,
-                  std::function<void(const WindowEvent&)> on_window_event, std::function<void()> on_page_changed) {
+void watch_window(GtkWindow* window, std::function<void(const WindowEvent&)> on_window_event) {
     static std::uint64_t next_sequence = 0;
-    auto* watch = new WindowWatch;
-    watch->sequence = next_sequence++;
-    watch->on_event = std::move(on_window_event);
-    watch->scale = gtk_widget_get_scale_factor(GTK_WIDGET(window));
-    watch->theme = theme_of(window);
-    if (const manifest::WindowConfig* config = window_config_of(window)) watch->always_on_top = config->always_on_top;
-    g_object_set_data_full(G_OBJECT(window), k_watch_key, watch, [](gpointer p) { delete static_cast<WindowWatch*>(p); });
-    watch->web_view = web_view;
-    g_object_add_weak_pointer(G_OBJECT(web_view), reinterpret_cast<gpointer*>(&watch->web_view));
-    g_object_set_data_full(G_OBJECT(web_view), k_webview_label_key, new std::string(webview_label),
-                           [](gpointer p) { delete static_cast<std::string*>(p); });
+    WindowState* state = window_state(window);
+    WebKitWebView* web_view = state != nullptr ? state->web_view.get() : nullptr;
+    if (web_view == nullptr) return;
+    WindowWatch& watch = state->watch.emplace();
+    watch.sequence = next_sequence++;
+    watch.on_event = std::move(on_window_event);
+    watch.scale = gtk_widget_get_scale_factor(GTK_WIDGET(window));
+    watch.theme = theme_of(window);
+    watch.always_on_top = state->config.always_on_top;
 
     // Before the window's own handler, which ends the emission; GDK has the
     // new geometry by then.
@@ -403,28 +331,23 @@ void watch_window(GtkWindow* window, WebKitWebView* web_view, const std::string&
                                 G_CALLBACK(on_system_theme_changed), window, G_CONNECT_DEFAULT);
     }
 
-    auto* page = new PageWatch{std::move(on_page_changed)};
-    g_object_set_data_full(G_OBJECT(web_view), "shell-page-watch", page,
-                           [](gpointer p) { delete static_cast<PageWatch*>(p); });
-    g_signal_connect(web_view, "load-changed", G_CALLBACK(on_load_changed), page);
-    g_signal_connect(web_view, "destroy", G_CALLBACK(on_web_view_destroy), page);
-    g_signal_connect(web_view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), page);
+    // Commits and deaths of its process are seen by the web view's own
+    // handlers (gtk_webview.cpp); its end is seen here.
+    g_signal_connect(web_view, "destroy", G_CALLBACK(on_web_view_destroy), state);
 
-    if (const manifest::WindowConfig* config = window_config_of(window); config != nullptr && config->drag_drop_enabled) {
-        take_file_drags(window, web_view);
-    }
+    if (state->config.drag_drop_enabled) take_file_drags(window, *state, web_view);
 }
 
 std::vector<std::string> window_labels(GtkApplication* app) {
     std::vector<std::string> labels;
-    for (GtkWindow* window : windows_in_order(app)) labels.push_back(window_config_of(window)->label);
+    for (GtkWindow* window : windows_in_order(app)) labels.push_back(window_state(window)->config.label);
     return labels;
 }
 
 std::optional<WindowSnapshot> window_snapshot(GtkApplication* app, std::string_view label) {
     GtkWindow* window = find_window(app, label);
     if (window == nullptr) return std::nullopt;
-    const manifest::WindowConfig& config = *window_config_of(window);
+    const manifest::WindowConfig& config = window_state(window)->config;
     const WindowWatch* watch = watch_of(window);
     GtkWidget* widget = GTK_WIDGET(window);
     GdkWindow* gdk_window = gtk_widget_get_window(widget);
@@ -476,12 +399,13 @@ std::optional<WindowSnapshot> window_snapshot(GtkApplication* app, std::string_v
 std::vector<WebViewSnapshot> webview_snapshots(GtkApplication* app) {
     std::vector<WebViewSnapshot> webviews;
     for (GtkWindow* window : windows_in_order(app)) {
-        WebKitWebView* web_view = web_view_of(window);
+        const WindowState& state = *window_state(window);
+        WebKitWebView* web_view = state.web_view.get();
         if (web_view == nullptr) continue;
         const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(window));
         WebViewSnapshot snapshot;
-        snapshot.label = webview_label_of(web_view);
-        snapshot.window_label = window_config_of(window)->label;
+        snapshot.label = state.webview_label;
+        snapshot.window_label = state.config.label;
         int x = 0;
         int y = 0;
         // Where the web view sits within the window's content area, after the
@@ -556,8 +480,9 @@ void toggle_maximize(GtkApplication* app, std::string_view label) {
 
 void run_page_script(GtkApplication* app, std::string_view webview_label, const std::string& script) {
     for (GtkWindow* window : windows_in_order(app)) {
-        WebKitWebView* web_view = web_view_of(window);
-        if (web_view == nullptr || webview_label_of(web_view) != webview_label) continue;
+        const WindowState& state = *window_state(window);
+        WebKitWebView* web_view = state.web_view.get();
+        if (web_view == nullptr || state.webview_label != webview_label) continue;
         // The page's own world, where its callbacks live; nothing waits for a result.
         webkit_web_view_evaluate_javascript(web_view, script.c_str(), static_cast<gssize>(script.size()), nullptr,
                                             nullptr, nullptr, nullptr, nullptr);

@@ -15,10 +15,9 @@
 
 namespace shell::gtk {
 
-// Ties a window to its web view and reports, on the main thread, what
-// happens to both. Called once per window, before it is shown.
-void watch_window(GtkWindow* window, WebKitWebView* web_view, const std::string& webview_label,
-                  std::function<void(const WindowEvent&)> on_window_event, std::function<void()> on_page_changed);
+// Reports, on the main thread, what happens to a window and to the web view
+// in its state. Called once per window, before it is shown.
+void watch_window(GtkWindow* window, std::function<void(const WindowEvent&)> on_window_event);
 
 std::vector<std::string> window_labels(GtkApplication* app);
 std::optional<WindowSnapshot> window_snapshot(GtkApplication* app, std::string_view label);

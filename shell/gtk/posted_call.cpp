@@ -9,7 +9,7 @@
 namespace shell::gtk {
 
 std::string copy_string(JSCValue* value) {
-    const std::unique_ptr<char, decltype(&g_free)> text(jsc_value_to_string(value), g_free);
+    const auto text = adopt<&g_free>(jsc_value_to_string(value));
     if (!text) throw std::runtime_error("a string could not be copied out of the script engine");
     return text.get();
 }
@@ -17,31 +17,33 @@ std::string copy_string(JSCValue* value) {
 namespace {
 
 // Our script's measuring function, made once for each script context with
-// the bridge's limits.
+// the bridge's limits. It is kept on the context, not the window: a value
+// lives in its own context, which a new page replaces.
 JSCValue* posted_call_script(JSCContext* context) {
     static constexpr const char* k_script = "shell-bridge-posted-call";
-    auto* script = static_cast<JSCValue*>(g_object_get_data(G_OBJECT(context), k_script));
-    if (script != nullptr) return script;
-    const std::string_view source = scripts::posted_call;
-    const ScriptValue make = adopt(jsc_context_evaluate(context, source.data(), static_cast<gssize>(source.size())));
-    if (make && jsc_value_is_function(make.get())) {
-        script =
-            jsc_value_function_call(make.get(), G_TYPE_DOUBLE, static_cast<double>(bridge::k_max_header_length),
-                                    G_TYPE_DOUBLE, static_cast<double>(bridge::k_max_envelope_length), G_TYPE_NONE);
+    if (auto* cached = static_cast<JSCValue*>(g_object_get_data(G_OBJECT(context), k_script)); cached != nullptr) {
+        return cached;
     }
-    if (script == nullptr || !jsc_value_is_function(script)) {
-        if (script != nullptr) g_object_unref(script);
+    const std::string_view source = scripts::posted_call;
+    const Owned<JSCValue> make = adopt(jsc_context_evaluate(context, source.data(), static_cast<gssize>(source.size())));
+    Owned<JSCValue> script;
+    if (make && jsc_value_is_function(make.get())) {
+        script = adopt(jsc_value_function_call(make.get(), G_TYPE_DOUBLE, static_cast<double>(bridge::k_max_header_length),
+                                               G_TYPE_DOUBLE, static_cast<double>(bridge::k_max_envelope_length), G_TYPE_NONE));
+    }
+    if (!script || !jsc_value_is_function(script.get())) {
         throw std::runtime_error("the bridge's script for posted calls does not run");
     }
-    g_object_set_data_full(G_OBJECT(context), k_script, script, g_object_unref);
-    return script;
+    // The context takes the reference over.
+    g_object_set_data_full(G_OBJECT(context), k_script, script.get(), g_object_unref);
+    return script.release();
 }
 
 }  // namespace
 
 std::optional<PostedHead> posted_head(JSCValue* post) {
     JSCValue* script = posted_call_script(jsc_value_get_context(post));
-    const ScriptValue measured = adopt(jsc_value_function_call(script, JSC_TYPE_VALUE, post, G_TYPE_NONE));
+    const Owned<JSCValue> measured = adopt(jsc_value_function_call(script, JSC_TYPE_VALUE, post, G_TYPE_NONE));
     if (!measured || !jsc_value_is_string(measured.get())) return std::nullopt;
     std::string text = copy_string(measured.get());
     PostedHead posted;

@@ -4,19 +4,15 @@
 // script engine before any of it is copied out, and copied only part by part.
 
 #include "bridge/routing/bridge_message.hpp"
+#include "shell/gtk/gobject_ptr.hpp"
 
 #include <jsc/jsc.h>
 
 #include <array>
-#include <memory>
 #include <optional>
 #include <string>
 
 namespace shell::gtk {
-
-using ScriptValue = std::unique_ptr<JSCValue, decltype(&g_object_unref)>;
-
-inline ScriptValue adopt(JSCValue* value) { return ScriptValue(value, g_object_unref); }
 
 // A string copied out of the script engine; throws when it cannot be.
 std::string copy_string(JSCValue* value);

@@ -47,7 +47,7 @@ TEST(PostedHead, MeasuresTheThreePartsInUtf16CodeUnitsAndCopiesOnlyTheHead) {
     JSCContext* context = jsc_context_new();
     for (const PostCase& c : cases) {
         const std::string name = c.post.substr(0, 60);
-        const ScriptValue post = adopt(jsc_context_evaluate(context, c.post.c_str(), -1));
+        const Owned<JSCValue> post = adopt(jsc_context_evaluate(context, c.post.c_str(), -1));
         ASSERT_TRUE(post) << name;
         const auto posted = posted_head(post.get());
         ASSERT_EQ(posted.has_value(), c.lengths.has_value()) << name;
@@ -63,11 +63,11 @@ TEST(PostedHead, MeasuresTheThreePartsInUtf16CodeUnitsAndCopiesOnlyTheHead) {
 
 TEST(CopyPayload, TakesWhatFollowsTheHeadAsUtf8) {
     JSCContext* context = jsc_context_new();
-    const ScriptValue post = adopt(jsc_context_evaluate(context, R"("\u{1F600}\né\na\u00e9\nb")", -1));
+    const Owned<JSCValue> post = adopt(jsc_context_evaluate(context, R"("\u{1F600}\né\na\u00e9\nb")", -1));
     const auto posted = posted_head(post.get());
     ASSERT_TRUE(posted);
     EXPECT_EQ(copy_payload(post.get(), posted->head), "a\xc3\xa9\nb");
-    const ScriptValue empty = adopt(jsc_context_evaluate(context, R"("u\nh\n")", -1));
+    const Owned<JSCValue> empty = adopt(jsc_context_evaluate(context, R"("u\nh\n")", -1));
     EXPECT_EQ(copy_payload(empty.get(), "u\nh"), "");
     EXPECT_THROW(copy_payload(empty.get(), "u\nx"), std::runtime_error);
     g_object_unref(context);
@@ -75,7 +75,7 @@ TEST(CopyPayload, TakesWhatFollowsTheHeadAsUtf8) {
 
 TEST(CopyString, CopiesAsUtf8) {
     JSCContext* context = jsc_context_new();
-    const ScriptValue text = adopt(jsc_context_evaluate(context, R"("a\u00e9\u{1F600}")", -1));
+    const Owned<JSCValue> text = adopt(jsc_context_evaluate(context, R"("a\u00e9\u{1F600}")", -1));
     EXPECT_EQ(copy_string(text.get()), "a\xc3\xa9\xf0\x9f\x98\x80");
     g_object_unref(context);
 }
