@@ -9,9 +9,12 @@ plugin:app|name through the bridge's invoke, one call after the other. The
 baseline: BUILD_DIR/bench/bridge/bench_bare_round_trip, a bare WebKitGTK window
 whose page awaits a script message to a handler in its own world that answers
 at once, with its web process in WebKitGTK's sandbox as the shell's is. The
-same bare window without the sandbox runs too, for the sandbox's own share. Both pages make 200 warm-up calls, then 10 batches of 200 calls each,
-timed with performance.now() per batch (the clock is too coarse for one call),
-and report the mean time per call of each batch.
+same bare window without the sandbox runs too, for the sandbox's own share.
+Both pages wait for their load event and one second more, so that the work
+around a page's start has settled, then make 2000 warm-up calls (with only
+200, the shell's first 2000 calls ran at twice its later time, the bare
+page's first 800), then 10 batches of 500 calls each, timed with performance.now() per batch (the clock
+is too coarse for one call), and report the mean time per call of each batch.
 
 The programs alternate, one fresh process with a fresh HOME per run, ROUNDS
 runs each (default 5) after one discarded warm-up run each. The figures are
@@ -31,7 +34,7 @@ import tempfile
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
-WARMUP, BATCHES, BATCH = 200, 10, 200
+WARMUP, BATCHES, BATCH = 2000, 10, 500
 TARGET = 1.2
 
 
