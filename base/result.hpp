@@ -84,9 +84,9 @@ inline void take_value(Result<void>&&) {}
 //   auto manifest = ORVANE_TRY(read_manifest(text));
 //   ORVANE_TRY(write_file(path, bytes).with_prefix("saving the icon: "));
 // A statement expression: the one early return C++ has no other words for.
-#define ORVANE_TRY(...)                                                                         \
-    __extension__({                                                                             \
-        auto orvane_try_result = (__VA_ARGS__);                                                 \
-        if (!orvane_try_result) return ::base::Error{orvane_try_result.error()};               \
-        ::base::detail::take_value(std::move(orvane_try_result));                               \
+#define ORVANE_TRY(...)                                                          \
+    __extension__({                                                              \
+        auto orvane_try_result = (__VA_ARGS__);                                  \
+        if (!orvane_try_result) return ::base::Error{orvane_try_result.error()}; \
+        ::base::detail::take_value(std::move(orvane_try_result));                \
     })

@@ -8,16 +8,16 @@ namespace {
 
 std::string describe(const Json& value) {
     switch (value.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return std::string("boolean `") + (value.get<bool>() ? "true" : "false") + "`";
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return "integer `" + value.dump() + "`";
-    case Json::value_t::number_float: return "floating point `" + value.dump() + "`";
-    case Json::value_t::string: return "string " + value.dump(-1, ' ', false, Json::error_handler_t::replace);
-    case Json::value_t::array: return "sequence";
-    case Json::value_t::object: return "map";
-    case Json::value_t::binary: return "byte array";
-    case Json::value_t::discarded: break;
+        case Json::value_t::null: return "null";
+        case Json::value_t::boolean: return std::string("boolean `") + (value.get<bool>() ? "true" : "false") + "`";
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned: return "integer `" + value.dump() + "`";
+        case Json::value_t::number_float: return "floating point `" + value.dump() + "`";
+        case Json::value_t::string: return "string " + value.dump(-1, ' ', false, Json::error_handler_t::replace);
+        case Json::value_t::array: return "sequence";
+        case Json::value_t::object: return "map";
+        case Json::value_t::binary: return "byte array";
+        case Json::value_t::discarded: break;
     }
     return "unknown value";
 }
@@ -61,7 +61,10 @@ std::string missing_key_reason(std::string_view command, std::string_view key) {
 
 std::string bytes_payload_reason(std::string_view command, std::string_view key) {
     std::string text = "command ";
-    text.append(command).append(" expected a value for key ").append(key).append(" but the IPC call used a bytes payload");
+    text.append(command)
+        .append(" expected a value for key ")
+        .append(key)
+        .append(" but the IPC call used a bytes payload");
     return text;
 }
 
@@ -108,7 +111,8 @@ base::Result<std::optional<double>> CommandArgs::optional_number(std::string_vie
 base::Result<std::optional<std::uint64_t>> CommandArgs::optional_unsigned_integer(std::string_view key) const {
     return read_optional<std::uint64_t>(find(key), [&](const Json& v) -> base::Result<std::uint64_t> {
         if (v.is_number_unsigned()) return v.get<std::uint64_t>();
-        if (v.is_number_integer() && v.get<std::int64_t>() >= 0) return static_cast<std::uint64_t>(v.get<std::int64_t>());
+        if (v.is_number_integer() && v.get<std::int64_t>() >= 0)
+            return static_cast<std::uint64_t>(v.get<std::int64_t>());
         if (v.is_number_integer()) {
             return refuse(key, "invalid value: integer `" + v.dump() + "`, expected u64");
         }
@@ -146,7 +150,8 @@ base::Result<std::int64_t> CommandArgs::integer(std::string_view key) const {
         if (v.is_number_integer() && !v.is_number_unsigned()) return v.get<std::int64_t>();
         if (v.is_number_unsigned()) {
             auto u = v.get<std::uint64_t>();
-            if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return static_cast<std::int64_t>(u);
+            if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+                return static_cast<std::int64_t>(u);
             return refuse(key, "invalid value: integer `" + v.dump() + "`, expected i64");
         }
         return refuse(key, type_mismatch_reason(v, "i64"));

@@ -24,8 +24,7 @@ std::optional<std::vector<std::uint8_t>> decompress_brotli(std::span<const std::
     if (stream.empty()) {
         return std::nullopt;
     }
-    std::unique_ptr<BrotliDecoderState, DecoderDeleter> decoder(
-        BrotliDecoderCreateInstance(nullptr, nullptr, nullptr));
+    std::unique_ptr<BrotliDecoderState, DecoderDeleter> decoder(BrotliDecoderCreateInstance(nullptr, nullptr, nullptr));
     if (!decoder) {
         return std::nullopt;
     }
@@ -46,8 +45,8 @@ std::optional<std::vector<std::uint8_t>> decompress_brotli(std::span<const std::
         do {
             std::uint8_t* next_out = out_buffer.data();
             std::size_t available_out = out_buffer.size();
-            result = BrotliDecoderDecompressStream(decoder.get(), &available_in, &next_in,
-                                                   &available_out, &next_out, nullptr);
+            result = BrotliDecoderDecompressStream(decoder.get(), &available_in, &next_in, &available_out, &next_out,
+                                                   nullptr);
             output.insert(output.end(), out_buffer.data(), next_out);
         } while (result == BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT);
 
@@ -65,8 +64,7 @@ std::optional<std::vector<std::uint8_t>> decompress_brotli(std::span<const std::
                     return std::nullopt;  // truncated
                 }
                 break;
-            default:
-                return std::nullopt;
+            default: return std::nullopt;
         }
     }
 }

@@ -14,10 +14,8 @@ bool key_less(const ContentEntry& entry, std::string_view key) { return entry.ke
 
 ContentTable::ContentTable(const StaticContentDescription& description)
     : m_entries(description.entries.begin(), description.entries.end()),
-      m_global_policy_hashes(description.global_policy_hashes.begin(),
-                             description.global_policy_hashes.end()),
-      m_page_policy_hashes(description.page_policy_hashes.begin(),
-                           description.page_policy_hashes.end()) {
+      m_global_policy_hashes(description.global_policy_hashes.begin(), description.global_policy_hashes.end()),
+      m_page_policy_hashes(description.page_policy_hashes.begin(), description.page_policy_hashes.end()) {
     // Sorted for binary search; stable so that of two entries with one key the
     // first listed wins. string_view compares bytes as unsigned, like memcmp.
     std::stable_sort(m_entries.begin(), m_entries.end(),

@@ -67,8 +67,8 @@ std::uint8_t ascii_upper(std::uint8_t byte) {
 // then a space or ">" that must be there: "<B" alone does not make "<Bx" HTML.
 bool is_html(std::span<const std::uint8_t> content) {
     static constexpr std::array<std::string_view, 17> k_tags = {
-        "<!DOCTYPE HTML", "<HTML", "<HEAD", "<SCRIPT", "<IFRAME", "<H1", "<DIV", "<FONT", "<TABLE",
-        "<A", "<STYLE", "<TITLE", "<B", "<BODY", "<BR", "<P", "<!--"};
+        "<!DOCTYPE HTML", "<HTML",  "<HEAD", "<SCRIPT", "<IFRAME", "<H1", "<DIV", "<FONT", "<TABLE", "<A",
+        "<STYLE",         "<TITLE", "<B",    "<BODY",   "<BR",     "<P",  "<!--"};
     std::size_t start = 0;
     while (start < content.size() && (content[start] == '\t' || content[start] == '\n' || content[start] == '\f' ||
                                       content[start] == '\r' || content[start] == ' ')) {
@@ -145,13 +145,19 @@ bool is_shell_script(std::span<const std::uint8_t> content) {
 //  Unicode 23.8.
 constexpr std::array k_signatures = {
     // Executables and other binaries
-    sig(Group::executable, "application/x-executable", at(0, "\x7F" "ELF"sv)),
+    sig(Group::executable, "application/x-executable",
+        at(0,
+           "\x7F"
+           "ELF"sv)),
     sig(Group::executable, "application/vnd.microsoft.portable-executable", at(0, "MZ"sv)),
     sig(Group::executable, "application/x-mach-binary", at(0, "\xFE\xED\xFA\xCE"sv)),
     sig(Group::executable, "application/x-mach-binary", at(0, "\xFE\xED\xFA\xCF"sv)),
     sig(Group::executable, "application/x-mach-binary", at(0, "\xCE\xFA\xED\xFE"sv)),
     sig(Group::executable, "application/x-mach-binary", at(0, "\xCF\xFA\xED\xFE"sv)),
-    sig(Group::executable, "application/wasm", at(0, "\x00" "asm"sv)),
+    sig(Group::executable, "application/wasm",
+        at(0,
+           "\x00"
+           "asm"sv)),
     sig(Group::executable, "application/vnd.sqlite3", at(0, "SQLite format 3\x00"sv)),
     // E-books
     sig(Group::ebook, "application/epub+zip", at(0, "PK\x03\x04"sv), at(30, "mimetypeapplication/epub+zip"sv)),
@@ -203,12 +209,12 @@ constexpr std::array k_signatures = {
     sig(Group::office, "application/pdf", at(0, "%PDF-"sv)),
     sig(Group::office, "application/rtf", at(0, "{\\rtf"sv)),
     sig(Group::office, "application/x-ole-storage", at(0, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"sv)),
-    sig(Group::office, "application/vnd.oasis.opendocument.text",
-              at(0, "PK\x03\x04"sv), at(30, "mimetypeapplication/vnd.oasis.opendocument.text"sv)),
-    sig(Group::office, "application/vnd.oasis.opendocument.spreadsheet",
-              at(0, "PK\x03\x04"sv), at(30, "mimetypeapplication/vnd.oasis.opendocument.spreadsheet"sv)),
-    sig(Group::office, "application/vnd.oasis.opendocument.presentation",
-              at(0, "PK\x03\x04"sv), at(30, "mimetypeapplication/vnd.oasis.opendocument.presentation"sv)),
+    sig(Group::office, "application/vnd.oasis.opendocument.text", at(0, "PK\x03\x04"sv),
+        at(30, "mimetypeapplication/vnd.oasis.opendocument.text"sv)),
+    sig(Group::office, "application/vnd.oasis.opendocument.spreadsheet", at(0, "PK\x03\x04"sv),
+        at(30, "mimetypeapplication/vnd.oasis.opendocument.spreadsheet"sv)),
+    sig(Group::office, "application/vnd.oasis.opendocument.presentation", at(0, "PK\x03\x04"sv),
+        at(30, "mimetypeapplication/vnd.oasis.opendocument.presentation"sv)),
     sig(Group::office, "application/postscript", at(0, "%!PS"sv)),
     // Archives
     sig(Group::archive, "application/zip", at(0, "PK\x03\x04"sv)),
@@ -217,7 +223,10 @@ constexpr std::array k_signatures = {
     sig(Group::archive, "application/gzip", at(0, "\x1F\x8B\x08"sv)),
     sig(Group::archive, "application/x-bzip2", at(0, "BZh"sv)),
     sig(Group::archive, "application/x-7z-compressed", at(0, "7z\xBC\xAF\x27\x1C"sv)),
-    sig(Group::archive, "application/x-xz", at(0, "\xFD" "7zXZ\x00"sv)),
+    sig(Group::archive, "application/x-xz",
+        at(0,
+           "\xFD"
+           "7zXZ\x00"sv)),
     sig(Group::archive, "application/x-tar", at(257, "ustar"sv)),
     sig(Group::archive, "application/vnd.rar", at(0, "Rar!\x1A\x07"sv)),
     sig(Group::archive, "application/zstd", at(0, "\x28\xB5\x2F\xFD"sv)),

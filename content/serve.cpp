@@ -122,9 +122,8 @@ std::string window_origin_for(std::string_view address) {
     return origin;
 }
 
-HttpResponse serve_app_request(const ContentTable& table, std::string_view request_url,
-                               std::string_view app_origin, std::string_view window_origin,
-                               std::span<const Header> extra_headers) {
+HttpResponse serve_app_request(const ContentTable& table, std::string_view request_url, std::string_view app_origin,
+                               std::string_view window_origin, std::span<const Header> extra_headers) {
     // Every request gets an answer: a failure while the response is put
     // together (memory, for a huge address) is answered like a failed lookup.
     try {

@@ -31,9 +31,8 @@ std::string window_origin_for(std::string_view address);
 // "Access-Control-Allow-Origin" and "content-type". Any failure: 500,
 // "content-type" "text/plain" and "Access-Control-Allow-Origin", the failure's
 // text as body.
-HttpResponse serve_app_request(const ContentTable& table, std::string_view request_url,
-                               std::string_view app_origin, std::string_view window_origin,
-                               std::span<const Header> extra_headers = {});
+HttpResponse serve_app_request(const ContentTable& table, std::string_view request_url, std::string_view app_origin,
+                               std::string_view window_origin, std::span<const Header> extra_headers = {});
 
 // Whether a header value may be handed to the network layer as it is:
 // printable ASCII, tab allowed.

@@ -10,9 +10,7 @@ namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-bool is_identifier_char(char c) {
-    return is_digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-';
-}
+bool is_identifier_char(char c) { return is_digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-'; }
 
 bool all_digits(std::string_view text) { return std::all_of(text.begin(), text.end(), is_digit); }
 
@@ -119,8 +117,8 @@ base::Result<SemVer> parse_semver(std::string_view text) {
 
     const auto core = split_dots(text);
     if (core.size() != 3)
-        return reader.fail("expected three numbers major.minor.patch, found " + std::to_string(core.size()) +
-                           " part" + (core.size() == 1 ? "" : "s"));
+        return reader.fail("expected three numbers major.minor.patch, found " + std::to_string(core.size()) + " part" +
+                           (core.size() == 1 ? "" : "s"));
 
     SemVer version;
     static constexpr std::string_view names[] = {"major version", "minor version", "patch version"};

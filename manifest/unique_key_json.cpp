@@ -16,19 +16,19 @@ class DuplicateFinder {
 public:
     bool on_event(Json::parse_event_t event, const Json& parsed) {
         switch (event) {
-        case Json::parse_event_t::object_start: open(true); break;
-        case Json::parse_event_t::array_start: open(false); break;
-        case Json::parse_event_t::object_end:
-        case Json::parse_event_t::array_end: m_frames.pop_back(); break;
-        case Json::parse_event_t::key: {
-            m_key = parsed.get<std::string>();
-            if (!m_frames.back().keys.insert(m_key).second && !m_duplicate) {
-                m_duplicate = "key `" + m_key + "` is given twice";
-                if (m_frames.size() > 1) *m_duplicate += " in `" + path() + "`";
+            case Json::parse_event_t::object_start: open(true); break;
+            case Json::parse_event_t::array_start: open(false); break;
+            case Json::parse_event_t::object_end:
+            case Json::parse_event_t::array_end: m_frames.pop_back(); break;
+            case Json::parse_event_t::key: {
+                m_key = parsed.get<std::string>();
+                if (!m_frames.back().keys.insert(m_key).second && !m_duplicate) {
+                    m_duplicate = "key `" + m_key + "` is given twice";
+                    if (m_frames.size() > 1) *m_duplicate += " in `" + path() + "`";
+                }
+                break;
             }
-            break;
-        }
-        case Json::parse_event_t::value: break;
+            case Json::parse_event_t::value: break;
         }
         return true;
     }
@@ -72,9 +72,9 @@ base::Result<nlohmann::json> parse_json_unique_keys(std::string_view text) {
     DuplicateFinder finder;
     Json value;
     try {
-        value = Json::parse(
-            text.begin(), text.end(),
-            [&finder](int, Json::parse_event_t event, Json& parsed) { return finder.on_event(event, parsed); });
+        value = Json::parse(text.begin(), text.end(), [&finder](int, Json::parse_event_t event, Json& parsed) {
+            return finder.on_event(event, parsed);
+        });
     } catch (const Json::exception& error) {
         // Syntax errors, and numbers too large for a double ("1e400").
         return base::Error{std::string("not valid JSON: ") + error.what()};

@@ -92,17 +92,14 @@ constexpr std::array k_window_keys = {
     WindowKey{"backgroundThrottling", "background-throttling", &read_member<&W::background_throttling>},
     WindowKey{"javascriptDisabled", "javascript-disabled", &read_member<&W::javascript_disabled>},
     WindowKey{"allowLinkPreview", "allow-link-preview", &read_member<&W::allow_link_preview>},
-    WindowKey{"disableInputAccessoryView",
-              "disable-input-accessory-view",
-              "disable_input_accessory_view",
+    WindowKey{"disableInputAccessoryView", "disable-input-accessory-view", "disable_input_accessory_view",
               &read_member<&W::disable_input_accessory_view>},
     WindowKey{"dataDirectory", "data-directory", &read_member<&W::data_directory>},
     WindowKey{"dataStoreIdentifier", "data-store-identifier", &read_member<&W::data_store_identifier>},
     WindowKey{"scrollBarStyle", "scroll-bar-style", &read_member<&W::scroll_bar_style>},
     WindowKey{"activityName", "activity-name", &read_member<&W::activity_name>},
     WindowKey{"createdByActivityName", "created-by-activity-name", &read_member<&W::created_by_activity_name>},
-    WindowKey{"requestedBySceneIdentifier",
-              "requested-by-scene-identifier",
+    WindowKey{"requestedBySceneIdentifier", "requested-by-scene-identifier",
               &read_member<&W::requested_by_scene_identifier>},
     WindowKey{"generalAutofillEnabled", "general-autofill-enabled", &read_member<&W::general_autofill_enabled>},
 };
@@ -166,8 +163,8 @@ base::Result<WindowConfig> parse_window_config(std::string_view json_text) {
             return refuse("unknown key `" + form + "`; accepted keys: " + accepted_list());
         const auto& key = k_window_keys[index];
         if (!given[index].empty()) {
-            return refuse("key `" + std::string(key.name) + "` is given twice, as `" + given[index] +
-                          "` and `" + form + "`");
+            return refuse("key `" + std::string(key.name) + "` is given twice, as `" + given[index] + "` and `" + form +
+                          "`");
         }
         given[index] = form;
         if (auto read = key.read(value, config); !read) return refuse("key `" + form + "`: " + read.error());

@@ -96,8 +96,8 @@ base::Result<void> read_u32_field(const Json& object, std::string_view name, std
     const auto& field = object.at(std::string(name));
     const auto number = unsigned_up_to(field, std::numeric_limits<std::uint32_t>::max());
     if (!number) {
-        return base::Error{"field `" + std::string(name) +
-                                "`: expected an integer from 0 to 4294967295, found " + describe_json(field)};
+        return base::Error{"field `" + std::string(name) + "`: expected an integer from 0 to 4294967295, found " +
+                           describe_json(field)};
     }
     out = static_cast<std::uint32_t>(*number);
     return {};
@@ -107,20 +107,20 @@ base::Result<void> read_u32_field(const Json& object, std::string_view name, std
 
 std::string describe_json(const Json& value) {
     switch (value.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return value.get<bool>() ? "boolean true" : "boolean false";
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned:
-    case Json::value_t::number_float: return "number " + value.dump();
-    case Json::value_t::string: {
-        auto text = value.dump();
-        if (text.size() > k_shown_value_length) text = text.substr(0, k_shown_value_length) + "...";
-        return "string " + text;
-    }
-    case Json::value_t::array: return "an array";
-    case Json::value_t::object: return "an object";
-    case Json::value_t::binary:
-    case Json::value_t::discarded: break;
+        case Json::value_t::null: return "null";
+        case Json::value_t::boolean: return value.get<bool>() ? "boolean true" : "boolean false";
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned:
+        case Json::value_t::number_float: return "number " + value.dump();
+        case Json::value_t::string: {
+            auto text = value.dump();
+            if (text.size() > k_shown_value_length) text = text.substr(0, k_shown_value_length) + "...";
+            return "string " + text;
+        }
+        case Json::value_t::array: return "an array";
+        case Json::value_t::object: return "an object";
+        case Json::value_t::binary:
+        case Json::value_t::discarded: break;
     }
     return "an unreadable value";
 }
@@ -197,9 +197,10 @@ base::Result<void> read_value(const Json& value, Color& out) {
     else if (value.is_array())
         color = color_from_array(value);
     if (!color) {
-        return expected("a colour: [r, g, b] or [r, g, b, a] with integers from 0 to 255, or \"#rrggbb\" or "
-                        "\"#rrggbbaa\"",
-                        value);
+        return expected(
+            "a colour: [r, g, b] or [r, g, b, a] with integers from 0 to 255, or \"#rrggbb\" or "
+            "\"#rrggbbaa\"",
+            value);
     }
     out = *color;
     return {};
@@ -246,7 +247,7 @@ base::Result<void> read_value(const Json& value, WindowEffects& out) {
     for (const auto& effect : list) {
         if (!effect.is_string())
             return base::Error{"field `effects`: expected an array of strings, found " + describe_json(effect) +
-                                    " in it"};
+                               " in it"};
         effects.effects.push_back(effect.get<std::string>());
     }
     if (auto result = read_field(value, "state", effects.state); !result) return result;

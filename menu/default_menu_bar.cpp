@@ -36,10 +36,9 @@ MenuBar build_default_menu_bar(std::string_view app_name, std::string_view bar_t
                                      app_name);
     std::get<StandardEntry>(application.items.front().value).about = std::move(about);
     Submenu file = submenu_of("File", {Kind::close_window}, app_name);
-    Submenu edit = submenu_of("Edit",
-                              {Kind::undo, Kind::redo, Kind::separator, Kind::cut, Kind::copy, Kind::paste,
-                               Kind::select_all},
-                              app_name);
+    Submenu edit = submenu_of(
+        "Edit", {Kind::undo, Kind::redo, Kind::separator, Kind::cut, Kind::copy, Kind::paste, Kind::select_all},
+        app_name);
     Submenu view = submenu_of("View", {Kind::full_screen}, app_name);
 
     MenuBar bar;

@@ -29,14 +29,14 @@ enum class StandardItem {
     show_all,
     close_window,
     quit,
-    about,              // no action: shows the About panel, the item itself is its target
-    services,           // no action: carries a submenu that becomes the services menu
+    about,     // no action: shows the About panel, the item itself is its target
+    services,  // no action: carries a submenu that becomes the services menu
     bring_all_to_front,
 };
 
 struct StandardItemInfo {
     StandardItem kind;
-    std::string_view default_title;     // empty for a separator
+    std::string_view default_title;  // empty for a separator
     std::optional<Shortcut> shortcut;
     // The action sent without a fixed target, so that it travels along the
     // responder chain (editing reaches the focused web view, window actions

@@ -24,23 +24,23 @@ constexpr uint32_t pattern_flags = UREGEX_UNIX_LINES;
 
 std::string describe_regex_error(UErrorCode status) {
     switch (status) {
-    case U_REGEX_RULE_SYNTAX: return "syntax error";
-    case U_REGEX_BAD_ESCAPE_SEQUENCE: return "unrecognised escape sequence";
-    case U_REGEX_PROPERTY_SYNTAX: return "bad Unicode property";
-    case U_REGEX_UNIMPLEMENTED: return "unsupported construct";
-    case U_REGEX_MISMATCHED_PAREN: return "unbalanced parenthesis";
-    case U_REGEX_NUMBER_TOO_BIG: return "number too big";
-    case U_REGEX_BAD_INTERVAL: return "bad repetition count";
-    case U_REGEX_MAX_LT_MIN: return "repetition maximum below its minimum";
-    case U_REGEX_INVALID_BACK_REF: return "back reference to a missing group";
-    case U_REGEX_INVALID_FLAG: return "invalid flag";
-    case U_REGEX_LOOK_BEHIND_LIMIT: return "look-behind without a bounded length";
-    case U_REGEX_SET_CONTAINS_STRING: return "set contains a string";
-    case U_REGEX_MISSING_CLOSE_BRACKET: return "missing closing bracket";
-    case U_REGEX_INVALID_RANGE: return "invalid range in set";
-    case U_REGEX_PATTERN_TOO_BIG: return "pattern too big";
-    case U_REGEX_INVALID_CAPTURE_GROUP_NAME: return "invalid group name";
-    default: return "pattern not accepted";
+        case U_REGEX_RULE_SYNTAX: return "syntax error";
+        case U_REGEX_BAD_ESCAPE_SEQUENCE: return "unrecognised escape sequence";
+        case U_REGEX_PROPERTY_SYNTAX: return "bad Unicode property";
+        case U_REGEX_UNIMPLEMENTED: return "unsupported construct";
+        case U_REGEX_MISMATCHED_PAREN: return "unbalanced parenthesis";
+        case U_REGEX_NUMBER_TOO_BIG: return "number too big";
+        case U_REGEX_BAD_INTERVAL: return "bad repetition count";
+        case U_REGEX_MAX_LT_MIN: return "repetition maximum below its minimum";
+        case U_REGEX_INVALID_BACK_REF: return "back reference to a missing group";
+        case U_REGEX_INVALID_FLAG: return "invalid flag";
+        case U_REGEX_LOOK_BEHIND_LIMIT: return "look-behind without a bounded length";
+        case U_REGEX_SET_CONTAINS_STRING: return "set contains a string";
+        case U_REGEX_MISSING_CLOSE_BRACKET: return "missing closing bracket";
+        case U_REGEX_INVALID_RANGE: return "invalid range in set";
+        case U_REGEX_PATTERN_TOO_BIG: return "pattern too big";
+        case U_REGEX_INVALID_CAPTURE_GROUP_NAME: return "invalid group name";
+        default: return "pattern not accepted";
     }
 }
 
@@ -81,7 +81,8 @@ bool closing_anchor_is_plain(std::string_view s) {
     if (s.find("(?#") != std::string_view::npos) return false;
     // Inline flags such as (?x) or (?ix-m: turn on comments, where `#` runs to a line end.
     for (std::size_t at = s.find("(?"); at != std::string_view::npos; at = s.find("(?", at + 2)) {
-        for (std::size_t i = at + 2; i < s.size() && std::string_view("ismwx-").find(s[i]) != std::string_view::npos; ++i) {
+        for (std::size_t i = at + 2; i < s.size() && std::string_view("ismwx-").find(s[i]) != std::string_view::npos;
+             ++i) {
             if (s[i] == 'x') return false;
         }
     }
@@ -131,8 +132,9 @@ base::Error OpenValidator::refusal() const {
 base::Result<void> OpenValidator::validate(std::string_view address) const {
     if (m_compiled == nullptr) {
         if (m_log) {
-            m_log("plugins > shell > open is false: it must be true or a validation pattern "
-                  "for pages to open addresses");
+            m_log(
+                "plugins > shell > open is false: it must be true or a validation pattern "
+                "for pages to open addresses");
         }
         return refusal();
     }

@@ -137,7 +137,7 @@ void close_inherited_descriptors(int keep, int max_fd) noexcept {
 
     // Ignored signals stay ignored across exec; the program should start with
     // the defaults and nothing blocked, whatever this process had set.
-    struct sigaction default_action{};
+    struct sigaction default_action {};
     default_action.sa_handler = SIG_DFL;
     ::sigemptyset(&default_action.sa_mask);
     for (int signal_number = 1; signal_number < NSIG; ++signal_number) {

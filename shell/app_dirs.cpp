@@ -69,21 +69,21 @@ std::string parent_of(const std::string& path) {
 }
 
 struct UserDir {
-    const char* entry;      // its name in user-dirs.dirs
-    const char* mac_leaf;   // under the home directory on macOS, or null
+    const char* entry;     // its name in user-dirs.dirs
+    const char* mac_leaf;  // under the home directory on macOS, or null
 };
 
 std::optional<UserDir> user_dir_of(BaseDirectory kind) {
     switch (kind) {
-    case BaseDirectory::audio: return UserDir{"XDG_MUSIC_DIR", "Music"};
-    case BaseDirectory::document: return UserDir{"XDG_DOCUMENTS_DIR", "Documents"};
-    case BaseDirectory::download: return UserDir{"XDG_DOWNLOAD_DIR", "Downloads"};
-    case BaseDirectory::picture: return UserDir{"XDG_PICTURES_DIR", "Pictures"};
-    case BaseDirectory::public_share: return UserDir{"XDG_PUBLICSHARE_DIR", "Public"};
-    case BaseDirectory::video: return UserDir{"XDG_VIDEOS_DIR", "Movies"};
-    case BaseDirectory::desktop: return UserDir{"XDG_DESKTOP_DIR", "Desktop"};
-    case BaseDirectory::templates: return UserDir{"XDG_TEMPLATES_DIR", nullptr};
-    default: return std::nullopt;
+        case BaseDirectory::audio: return UserDir{"XDG_MUSIC_DIR", "Music"};
+        case BaseDirectory::document: return UserDir{"XDG_DOCUMENTS_DIR", "Documents"};
+        case BaseDirectory::download: return UserDir{"XDG_DOWNLOAD_DIR", "Downloads"};
+        case BaseDirectory::picture: return UserDir{"XDG_PICTURES_DIR", "Pictures"};
+        case BaseDirectory::public_share: return UserDir{"XDG_PUBLICSHARE_DIR", "Public"};
+        case BaseDirectory::video: return UserDir{"XDG_VIDEOS_DIR", "Movies"};
+        case BaseDirectory::desktop: return UserDir{"XDG_DESKTOP_DIR", "Desktop"};
+        case BaseDirectory::templates: return UserDir{"XDG_TEMPLATES_DIR", nullptr};
+        default: return std::nullopt;
     }
 }
 
@@ -180,41 +180,41 @@ base::Result<std::string> locate_system_directory(BaseDirectory kind, const Dire
     }
 
     switch (kind) {
-    case BaseDirectory::home:
-        if (!home) return base::Error{"the home directory is unknown (HOME is not an absolute path)"};
-        return *home;
-    case BaseDirectory::temp: return absolute(env.tmpdir).value_or("/tmp");
-    case BaseDirectory::config:
-        return env.macos ? under_home("Library/Application Support") : xdg(env.xdg_config_home, ".config");
-    case BaseDirectory::data:
-    case BaseDirectory::local_data:
-        return env.macos ? under_home("Library/Application Support") : xdg(env.xdg_data_home, ".local/share");
-    case BaseDirectory::cache: return env.macos ? under_home("Library/Caches") : xdg(env.xdg_cache_home, ".cache");
-    case BaseDirectory::log:
-        // Logs are state on Linux; macOS keeps them in the user's Logs folder.
-        return env.macos ? under_home("Library/Logs") : xdg(env.xdg_state_home, ".local/state");
-    case BaseDirectory::font: {
-        if (env.macos) return under_home("Library/Fonts");
-        auto data = locate_system_directory(BaseDirectory::data, env);
-        if (!data) return data;
-        return join(*data, "fonts");
-    }
-    case BaseDirectory::runtime:
-        if (env.macos) return not_here();
-        if (auto dir = absolute(env.xdg_runtime_dir)) return *dir;
-        return base::Error{"XDG_RUNTIME_DIR is not set to an absolute path"};
-    case BaseDirectory::executable:
-        if (env.macos) return not_here();
-        return xdg(env.xdg_bin_home, ".local/bin");
-    case BaseDirectory::resource: {
-        if (!env.executable_path || !env.executable_path->starts_with('/')) {
-            return base::Error{"the running program's own path is unknown"};
+        case BaseDirectory::home:
+            if (!home) return base::Error{"the home directory is unknown (HOME is not an absolute path)"};
+            return *home;
+        case BaseDirectory::temp: return absolute(env.tmpdir).value_or("/tmp");
+        case BaseDirectory::config:
+            return env.macos ? under_home("Library/Application Support") : xdg(env.xdg_config_home, ".config");
+        case BaseDirectory::data:
+        case BaseDirectory::local_data:
+            return env.macos ? under_home("Library/Application Support") : xdg(env.xdg_data_home, ".local/share");
+        case BaseDirectory::cache: return env.macos ? under_home("Library/Caches") : xdg(env.xdg_cache_home, ".cache");
+        case BaseDirectory::log:
+            // Logs are state on Linux; macOS keeps them in the user's Logs folder.
+            return env.macos ? under_home("Library/Logs") : xdg(env.xdg_state_home, ".local/state");
+        case BaseDirectory::font: {
+            if (env.macos) return under_home("Library/Fonts");
+            auto data = locate_system_directory(BaseDirectory::data, env);
+            if (!data) return data;
+            return join(*data, "fonts");
         }
-        const std::string dir = parent_of(*env.executable_path);
-        // A macOS bundle keeps its files in Contents/Resources, beside Contents/MacOS.
-        return env.macos ? join(parent_of(dir), "Resources") : dir;
-    }
-    default: break;
+        case BaseDirectory::runtime:
+            if (env.macos) return not_here();
+            if (auto dir = absolute(env.xdg_runtime_dir)) return *dir;
+            return base::Error{"XDG_RUNTIME_DIR is not set to an absolute path"};
+        case BaseDirectory::executable:
+            if (env.macos) return not_here();
+            return xdg(env.xdg_bin_home, ".local/bin");
+        case BaseDirectory::resource: {
+            if (!env.executable_path || !env.executable_path->starts_with('/')) {
+                return base::Error{"the running program's own path is unknown"};
+            }
+            const std::string dir = parent_of(*env.executable_path);
+            // A macOS bundle keeps its files in Contents/Resources, beside Contents/MacOS.
+            return env.macos ? join(parent_of(dir), "Resources") : dir;
+        }
+        default: break;
     }
     return not_here();
 }
@@ -227,12 +227,12 @@ std::optional<std::string> system_directory(BaseDirectory kind, const DirectoryE
 
 bool has_app_directory(BaseDirectory kind) {
     switch (kind) {
-    case BaseDirectory::config:
-    case BaseDirectory::data:
-    case BaseDirectory::local_data:
-    case BaseDirectory::cache:
-    case BaseDirectory::log: return true;
-    default: return false;
+        case BaseDirectory::config:
+        case BaseDirectory::data:
+        case BaseDirectory::local_data:
+        case BaseDirectory::cache:
+        case BaseDirectory::log: return true;
+        default: return false;
     }
 }
 

@@ -46,9 +46,9 @@ WindowPlan window_plan(AppState& state, const manifest::WindowConfig& config) {
     webview.label = config.label;
     webview.first_url = first_page_url(config.url.text(), config.url.is_external());
 
-    PageScripts scripts = compose_page_scripts(PageScriptInputs{
-        config, state.context.manifest.security, state.router->key(), webview.label,
-        state.router->family_page_scripts(), state.context.page_scripts});
+    PageScripts scripts = compose_page_scripts(
+        PageScriptInputs{config, state.context.manifest.security, state.router->key(), webview.label,
+                         state.router->family_page_scripts(), state.context.page_scripts});
     webview.isolated_script = std::move(scripts.isolated);
     webview.page_scripts = std::move(scripts.page);
 
@@ -110,8 +110,8 @@ base::Result<void> Builder::run_to_exit(AppContext context, const MakePlatform& 
         std::move(state->context.capabilities), bridge::generate_bridge_key(),
         bridge::LocalOrigin{std::string(k_app_scheme), std::string(k_app_host)}, state->workers,
         [platform = state->platform.get()](std::function<void()> task) { platform->post_to_main(std::move(task)); });
-    const BuiltinSources sources{app.manifest,     app.identity,      state->channels,
-                                 state->resources, *state->platform, state->events, *state->platform};
+    const BuiltinSources sources{app.manifest,     app.identity,  state->channels, state->resources,
+                                 *state->platform, state->events, *state->platform};
     for (auto& family : make_builtin_families(sources)) {
         state->router->add_family(std::move(family));
     }
@@ -123,7 +123,8 @@ base::Result<void> Builder::run_to_exit(AppContext context, const MakePlatform& 
 
     // The builder offers no menu of the application's own, so every window
     // shows the default bar, installed before the run loop starts.
-    if (auto menu = state->platform->set_menu_bar("", default_menu_bar(default_menu_source(app.manifest, app.identity)));
+    if (auto menu =
+            state->platform->set_menu_bar("", default_menu_bar(default_menu_source(app.manifest, app.identity)));
         !menu) {
         return base::Error{"error while running the application: " + menu.error()};
     }

@@ -117,8 +117,7 @@ std::size_t EventBus::emit_to(const EventTarget& target, std::string_view event,
     return deliver_matching(target, event, payload);
 }
 
-std::size_t EventBus::deliver_matching(const EventTarget& target, std::string_view event,
-                                       const bridge::Json& payload) {
+std::size_t EventBus::deliver_matching(const EventTarget& target, std::string_view event, const bridge::Json& payload) {
     // Chosen first and delivered after, so that delivery cannot disturb the walk.
     std::vector<Listener> chosen;
     for (const Listener& listener : m_listeners) {
@@ -139,9 +138,9 @@ void EventBus::drop_webview(std::string_view webview_label) {
 }
 
 std::size_t EventBus::listener_count(std::string_view webview_label) const {
-    return static_cast<std::size_t>(std::count_if(m_listeners.begin(), m_listeners.end(), [&](const Listener& listener) {
-        return listener.webview == webview_label;
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(m_listeners.begin(), m_listeners.end(),
+                      [&](const Listener& listener) { return listener.webview == webview_label; }));
 }
 
 }  // namespace shell

@@ -16,8 +16,10 @@ std::vector<std::string_view> fold(std::string_view path, bool absolute) {
         start = end + 1;
         if (part.empty() || part == ".") continue;
         if (part == "..") {
-            if (!kept.empty() && kept.back() != "..") kept.pop_back();
-            else if (!absolute) kept.push_back(part);
+            if (!kept.empty() && kept.back() != "..")
+                kept.pop_back();
+            else if (!absolute)
+                kept.push_back(part);
             continue;
         }
         kept.push_back(part);

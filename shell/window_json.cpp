@@ -13,7 +13,8 @@ bridge::Json monitor_json(const MonitorInfo& monitor) {
         {"name", monitor.name ? bridge::Json(*monitor.name) : bridge::Json()},
         {"position", position_json(monitor.bounds.position)},
         {"size", size_json(monitor.bounds.size)},
-        {"workArea", {{"position", position_json(monitor.work_area.position)}, {"size", size_json(monitor.work_area.size)}}},
+        {"workArea",
+         {{"position", position_json(monitor.work_area.position)}, {"size", size_json(monitor.work_area.size)}}},
         {"scaleFactor", monitor.scale_factor},
     };
 }

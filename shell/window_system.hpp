@@ -96,19 +96,38 @@ struct WebViewSnapshot {
 
 // What happened to a window, as the backend reports it on the main thread.
 struct WindowEvent {
-    struct Resized { PhysicalSize inner_size; };
-    struct Moved { PhysicalPosition outer_position; };
-    struct FocusChanged { bool focused; };
+    struct Resized {
+        PhysicalSize inner_size;
+    };
+    struct Moved {
+        PhysicalPosition outer_position;
+    };
+    struct FocusChanged {
+        bool focused;
+    };
     struct CloseRequested {};
-    struct ThemeChanged { manifest::Theme theme; };
-    struct ScaleChanged { double scale_factor; PhysicalSize inner_size; };
+    struct ThemeChanged {
+        manifest::Theme theme;
+    };
+    struct ScaleChanged {
+        double scale_factor;
+        PhysicalSize inner_size;
+    };
     struct Destroyed {};
     // Files dragged from elsewhere over the window, which the shell takes
     // instead of the page. Positions are physical pixels from the top-left
     // corner of the content area; paths are absolute.
-    struct DragEntered { std::vector<std::string> paths; PhysicalPosition position; };
-    struct DragMoved { PhysicalPosition position; };
-    struct DragDropped { std::vector<std::string> paths; PhysicalPosition position; };
+    struct DragEntered {
+        std::vector<std::string> paths;
+        PhysicalPosition position;
+    };
+    struct DragMoved {
+        PhysicalPosition position;
+    };
+    struct DragDropped {
+        std::vector<std::string> paths;
+        PhysicalPosition position;
+    };
     struct DragLeft {};
     using What = std::variant<Resized, Moved, FocusChanged, CloseRequested, ThemeChanged, ScaleChanged, Destroyed,
                               DragEntered, DragMoved, DragDropped, DragLeft>;

@@ -10,8 +10,7 @@ std::string worker_queue_full(std::size_t bound) {
 }
 
 WorkerPool::WorkerPool(std::size_t threads, std::size_t max_queued, StartThread start_thread)
-    : m_size(threads == 0 ? 1 : threads),
-      m_max_queued(max_queued),
+    : m_size(threads == 0 ? 1 : threads), m_max_queued(max_queued),
       m_start_thread(start_thread ? std::move(start_thread)
                                   : [](std::function<void()> body) { return std::thread(std::move(body)); }) {
     // Room made now, so that keeping a started thread cannot fail.

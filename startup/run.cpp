@@ -97,14 +97,11 @@ void run_with(const StartupInputs& inputs) {
 
     auto builder = shell::Builder::with_builtin_families();
     // Pages' one reachable service of our own: opening addresses outside the window.
-    builder.add_family(
-        std::make_unique<shell::ShellFamily>(open_external::Opener::for_this_platform()));
+    builder.add_family(std::make_unique<shell::ShellFamily>(open_external::Opener::for_this_platform()));
     shell::AppContext context = build_context_on_its_thread(inputs);
     if (auto ran = std::move(builder).run_to_exit(std::move(context), shell::create_platform); !ran) fail(ran.error());
 }
 
-void run() {
-    run_with(StartupInputs{"1.0.0", &embedded_content(), {}});
-}
+void run() { run_with(StartupInputs{"1.0.0", &embedded_content(), {}}); }
 
 }  // namespace orvane_desktop_lib

@@ -73,19 +73,22 @@ int main(int argc, char** argv) {
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(window), "bare round trip");
     gtk_window_set_default_size(GTK_WINDOW(window), 1280, 800);
-    GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
-                                              "user-content-manager", scripts, nullptr));
+    GtkWidget* view = GTK_WIDGET(
+        g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", scripts, nullptr));
     gtk_container_add(GTK_CONTAINER(window), view);
     gtk_widget_show_all(window);
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
 
     const std::string url = "bench://localhost/?warmup=" + warmup + "&batches=" + batches + "&batch=" + batch;
     webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), url.c_str());
-    g_timeout_add_seconds(120, [](gpointer) -> gboolean {
-        std::fprintf(stderr, "bench_bare_round_trip: the page did not finish\n");
-        gtk_main_quit();
-        return G_SOURCE_REMOVE;
-    }, nullptr);
+    g_timeout_add_seconds(
+        120,
+        [](gpointer) -> gboolean {
+            std::fprintf(stderr, "bench_bare_round_trip: the page did not finish\n");
+            gtk_main_quit();
+            return G_SOURCE_REMOVE;
+        },
+        nullptr);
     gtk_main();
     return g_status;
 }

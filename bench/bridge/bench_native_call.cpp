@@ -20,10 +20,9 @@ namespace {
 constexpr const char* k_key = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
 
 // plugin:app|name, as the page's invoke and the bridge's script world post it.
-constexpr const char* k_post =
-    R"("app://localhost/index.html\n{\"key\":\")"
-    "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef"
-    R"(\",\"id\":1,\"cmd\":\"plugin:app|name\",\"bytes\":false}\n{}")";
+constexpr const char* k_post = R"("app://localhost/index.html\n{\"key\":\")"
+                               "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef"
+                               R"(\",\"id\":1,\"cmd\":\"plugin:app|name\",\"bytes\":false}\n{}")";
 
 class InlineTasks final : public bridge::TaskRunner {
 public:
@@ -58,11 +57,13 @@ void native_call(benchmark::State& state) {
         const std::size_t address_end = posted->head.find('\n');
         const bridge::BridgeCall call{posted->head.substr(0, address_end), posted->head.substr(address_end + 1),
                                       [&] { return shell::gtk::copy_payload(post.get(), posted->head); }};
-        router.handle(call, [] { return std::string("main"); }, "main", [&](std::string text) {
-            JSCValue* value = jsc_value_new_string(context, text.c_str());
-            g_object_unref(value);
-            answered = std::move(text);
-        });
+        router.handle(
+            call, [] { return std::string("main"); }, "main",
+            [&](std::string text) {
+                JSCValue* value = jsc_value_new_string(context, text.c_str());
+                g_object_unref(value);
+                answered = std::move(text);
+            });
     }
     // The figure means nothing unless the call was granted and answered.
     if (answered != R"({"id":1,"ok":true,"value":"Orvane"})") state.SkipWithError(("answered " + answered).c_str());

@@ -26,9 +26,8 @@ std::string command_not_found(std::string_view name) {
     return text;
 }
 
-AccessDecision check_access(const CapabilitySet& capabilities, std::string_view command,
-                            std::string_view window_label, std::string_view webview_label,
-                            const CommandOrigin& origin) {
+AccessDecision check_access(const CapabilitySet& capabilities, std::string_view command, std::string_view window_label,
+                            std::string_view webview_label, const CommandOrigin& origin) {
     const bool is_plugin_command = command.starts_with(plugin_prefix);
     if (is_plugin_command && command == channel_fetch_command) return AccessDecision::allow({});
     // The application defines no commands of its own: its own pages reach its

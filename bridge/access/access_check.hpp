@@ -36,9 +36,8 @@ std::string command_not_found(std::string_view name);
 // command aside. Application commands go on from local pages while the
 // application declares no permissions of its own; otherwise they too need a
 // grant.
-AccessDecision check_access(const CapabilitySet& capabilities, std::string_view command,
-                            std::string_view window_label, std::string_view webview_label,
-                            const CommandOrigin& origin);
+AccessDecision check_access(const CapabilitySet& capabilities, std::string_view command, std::string_view window_label,
+                            std::string_view webview_label, const CommandOrigin& origin);
 
 struct CommandTarget {
     enum class Kind { plugin, application };

@@ -48,9 +48,9 @@ struct CommandOrigin {
 
 struct CommandGrant {
     GrantContext context;
-    std::vector<std::string> window_patterns;   // label patterns, see patterns.hpp
+    std::vector<std::string> window_patterns;  // label patterns, see patterns.hpp
     std::vector<std::string> webview_patterns;
-    std::optional<std::uint64_t> scope_id;      // key into CapabilitySet::command_scopes
+    std::optional<std::uint64_t> scope_id;  // key into CapabilitySet::command_scopes
 
     bool operator==(const CommandGrant&) const = default;
 };

@@ -46,7 +46,7 @@ base::Result<PluginManifests> materialise_manifests(std::span<const ManifestData
                 std::string id = rule->identifier;
                 if (!manifest.permissions.emplace(id, std::move(*rule)).second) {
                     return base::Error{"permission " + ticked(std::string(data.key) + ":" + id) +
-                                            " is defined twice (command " + ticked(command) + ")"};
+                                       " is defined twice (command " + ticked(command) + ")"};
                 }
             }
         }
@@ -58,7 +58,7 @@ base::Result<PluginManifests> materialise_manifests(std::span<const ManifestData
                 bool is_reference = member.find(':') != std::string_view::npos;
                 if (!is_reference && !manifest.permissions.contains(member)) {
                     return base::Error{"default set of permission manifest " + ticked(data.key) +
-                                            " names unknown permission " + ticked(member)};
+                                       " names unknown permission " + ticked(member)};
                 }
                 group.members.emplace_back(member);
             }

@@ -34,8 +34,7 @@ public:
         std::string_view id = reference.substr(split + 1);
         auto manifest = m_manifests.find(key);
         if (manifest == m_manifests.end()) {
-            return base::Error{"permission reference " + ticked(reference) + " names unknown manifest " +
-                                    ticked(key)};
+            return base::Error{"permission reference " + ticked(reference) + " names unknown manifest " + ticked(key)};
         }
         return expand_in(manifest->first, manifest->second, id, reference);
     }
@@ -49,7 +48,7 @@ private:
         if (id == "default") {
             if (!manifest.default_set) {
                 return base::Error{"permission reference " + ticked(reference) + ": manifest " + ticked(key) +
-                                        " has no default set"};
+                                   " has no default set"};
             }
             group = &*manifest.default_set;
         } else if (auto set = manifest.permission_sets.find(id); set != manifest.permission_sets.end()) {
@@ -59,7 +58,7 @@ private:
             auto rule = manifest.permissions.find(id);
             if (rule == manifest.permissions.end()) {
                 return base::Error{"permission reference " + ticked(reference) + " names unknown permission " +
-                                        ticked(id) + " of manifest " + ticked(key)};
+                                   ticked(id) + " of manifest " + ticked(key)};
             }
             m_rules.push_back({key, &rule->second});
             return {};
@@ -72,8 +71,9 @@ private:
         m_open_sets.push_back(full);
         for (const std::string& member : group->members) {
             // Members with ":" are full references; bare ones name this manifest's own rules and sets.
-            auto expanded = member.find(':') != std::string::npos ? expand(member)
-                                                                  : expand_in(key, manifest, member, full + " > " + member);
+            auto expanded = member.find(':') != std::string::npos
+                                ? expand(member)
+                                : expand_in(key, manifest, member, full + " > " + member);
             if (!expanded) return expanded;
         }
         m_open_sets.pop_back();
@@ -98,9 +98,7 @@ std::string command_identifier(std::string_view manifest_key, std::string_view c
     return id;
 }
 
-std::vector<std::string> to_strings(std::span<const std::string_view> views) {
-    return {views.begin(), views.end()};
-}
+std::vector<std::string> to_strings(std::span<const std::string_view> views) { return {views.begin(), views.end()}; }
 
 }  // namespace
 
@@ -131,10 +129,12 @@ base::Result<CapabilitySet> resolve_capability_set(const PermissionData& data) {
 
         for (const ReachedRule& reached : expander.take_rules()) {
             for (const std::string& command : reached.rule->allowed_commands) {
-                for (const CommandGrant& g : grants) add_grant(set.allowed, command_identifier(reached.manifest_key, command), g);
+                for (const CommandGrant& g : grants)
+                    add_grant(set.allowed, command_identifier(reached.manifest_key, command), g);
             }
             for (const std::string& command : reached.rule->denied_commands) {
-                for (const CommandGrant& g : grants) add_grant(set.denied, command_identifier(reached.manifest_key, command), g);
+                for (const CommandGrant& g : grants)
+                    add_grant(set.denied, command_identifier(reached.manifest_key, command), g);
             }
         }
     }

@@ -11,7 +11,8 @@ namespace {
 // `what` names the text with its verb: "the message is", "the arguments are".
 base::Result<Json> parse_json(std::string_view text, std::string_view what) {
     if (!json_depth_within(text, k_max_message_depth)) {
-        return base::Error{std::string(what) + " nested deeper than " + std::to_string(k_max_message_depth) + " levels"};
+        return base::Error{std::string(what) + " nested deeper than " + std::to_string(k_max_message_depth) +
+                           " levels"};
     }
     Json value = Json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (value.is_discarded()) return base::Error{std::string(what) + " not valid JSON"};
@@ -23,7 +24,8 @@ std::optional<std::vector<std::uint8_t>> decode_base64(std::string_view text) {
         std::array<std::int8_t, 256> t{};
         t.fill(-1);
         constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-        for (std::size_t i = 0; i < alphabet.size(); ++i) t[static_cast<unsigned char>(alphabet[i])] = static_cast<std::int8_t>(i);
+        for (std::size_t i = 0; i < alphabet.size(); ++i)
+            t[static_cast<unsigned char>(alphabet[i])] = static_cast<std::int8_t>(i);
         return t;
     }();
     if (text.size() % 4 != 0) return std::nullopt;
@@ -58,15 +60,20 @@ bool json_depth_within(std::string_view text, std::size_t max_depth) {
     bool escaped = false;
     for (char c : text) {
         if (in_string) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') in_string = false;
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                in_string = false;
             continue;
         }
-        if (c == '"') in_string = true;
+        if (c == '"')
+            in_string = true;
         else if (c == '[' || c == '{') {
             if (++depth > max_depth) return false;
-        } else if ((c == ']' || c == '}') && depth > 0) --depth;
+        } else if ((c == ']' || c == '}') && depth > 0)
+            --depth;
     }
     return true;
 }

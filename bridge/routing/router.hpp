@@ -54,8 +54,8 @@ public:
 
 private:
     CommandFamily* find_family(std::string_view name) const;
-    void route(const BridgeCall& call, const std::function<std::string()>& window_label,
-               std::string_view webview_label, const Answer& answer);
+    void route(const BridgeCall& call, const std::function<std::string()>& window_label, std::string_view webview_label,
+               const Answer& answer);
     void invoke(CommandFamily& family, const Invocation& call, std::uint64_t id, const Answer& answer);
     // One line about a dropped message, through `limit`.
     static void log_dropped(base::LogRateLimit& limit, std::string_view about, const std::string& line);

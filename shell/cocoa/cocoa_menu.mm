@@ -65,26 +65,24 @@
     for (const menu::AboutOptionValue& option : menu::about_panel_options(*_about)) {
         NSString* value = shell::cocoa::ns_string(option.value);
         switch (option.option) {
-        case menu::AboutOption::application_name:
-            [options setObject:value forKey:NSAboutPanelOptionApplicationName];
-            break;
-        case menu::AboutOption::application_version:
-            [options setObject:value forKey:NSAboutPanelOptionApplicationVersion];
-            break;
-        case menu::AboutOption::version:
-            [options setObject:value forKey:NSAboutPanelOptionVersion];
-            break;
-        case menu::AboutOption::copyright:
-            [options setObject:value forKey:shell::cocoa::ns_string(menu::k_copyright_option_key)];
-            break;
-        case menu::AboutOption::application_icon: {
-            NSImage* icon = [NSApp applicationIconImage];
-            if (icon != nil) [options setObject:icon forKey:NSAboutPanelOptionApplicationIcon];
-            break;
-        }
-        case menu::AboutOption::credits:
-            [options setObject:[[NSAttributedString alloc] initWithString:value] forKey:NSAboutPanelOptionCredits];
-            break;
+            case menu::AboutOption::application_name:
+                [options setObject:value forKey:NSAboutPanelOptionApplicationName];
+                break;
+            case menu::AboutOption::application_version:
+                [options setObject:value forKey:NSAboutPanelOptionApplicationVersion];
+                break;
+            case menu::AboutOption::version: [options setObject:value forKey:NSAboutPanelOptionVersion]; break;
+            case menu::AboutOption::copyright:
+                [options setObject:value forKey:shell::cocoa::ns_string(menu::k_copyright_option_key)];
+                break;
+            case menu::AboutOption::application_icon: {
+                NSImage* icon = [NSApp applicationIconImage];
+                if (icon != nil) [options setObject:icon forKey:NSAboutPanelOptionApplicationIcon];
+                break;
+            }
+            case menu::AboutOption::credits:
+                [options setObject:[[NSAttributedString alloc] initWithString:value] forKey:NSAboutPanelOptionCredits];
+                break;
         }
     }
     [NSApp orderFrontStandardAboutPanelWithOptions:options];
@@ -201,30 +199,31 @@ private:
         const KeyEquivalent key = key_equivalent(entry.shortcut);
         NSMenuItem* item = nil;
         switch (entry.kind) {
-        case menu::StandardItem::about: {
-            ShellAboutItem* about = [[ShellAboutItem alloc] initWithTitle:title
-                                                                  action:@selector(showAboutPanel:)
-                                                           keyEquivalent:ns_string(key.key)];
-            [about keepAbout:entry.about];
-            [about setTarget:about];
-            about.allowed = entry.enabled;
-            item = about;
-            break;
-        }
-        case menu::StandardItem::services: {
-            // The system fills this submenu with the services that apply.
-            item = [[NSMenuItem alloc] initWithTitle:title action:nullptr keyEquivalent:@""];
-            services = [[NSMenu alloc] initWithTitle:title];
-            [item setSubmenu:services];
-            break;
-        }
-        default:
-            // The action travels the responder chain, whose answer enables the
-            // item; a disabled item has no action, which AppKit never enables.
-            item = [[NSMenuItem alloc] initWithTitle:title
-                                              action:entry.enabled ? NSSelectorFromString(ns_string(entry.action)) : nullptr
-                                       keyEquivalent:ns_string(key.key)];
-            break;
+            case menu::StandardItem::about: {
+                ShellAboutItem* about = [[ShellAboutItem alloc] initWithTitle:title
+                                                                       action:@selector(showAboutPanel:)
+                                                                keyEquivalent:ns_string(key.key)];
+                [about keepAbout:entry.about];
+                [about setTarget:about];
+                about.allowed = entry.enabled;
+                item = about;
+                break;
+            }
+            case menu::StandardItem::services: {
+                // The system fills this submenu with the services that apply.
+                item = [[NSMenuItem alloc] initWithTitle:title action:nullptr keyEquivalent:@""];
+                services = [[NSMenu alloc] initWithTitle:title];
+                [item setSubmenu:services];
+                break;
+            }
+            default:
+                // The action travels the responder chain, whose answer enables the
+                // item; a disabled item has no action, which AppKit never enables.
+                item = [[NSMenuItem alloc]
+                    initWithTitle:title
+                           action:entry.enabled ? NSSelectorFromString(ns_string(entry.action)) : nullptr
+                    keyEquivalent:ns_string(key.key)];
+                break;
         }
         [item setKeyEquivalentModifierMask:modifier_mask(key)];
         [item setEnabled:entry.enabled];

@@ -82,7 +82,8 @@ public:
         }
         NSURL* first_url = [NSURL URLWithString:ns_string(plan.webview.first_url)];
         if (first_url == nil) {
-            return base::Error{"window " + plan.config.label + " has no valid first address: " + plan.webview.first_url};
+            return base::Error{"window " + plan.config.label +
+                               " has no valid first address: " + plan.webview.first_url};
         }
         const std::string webview_label = plan.webview.label;
         auto web_view = ORVANE_TRY(create_web_view(plan.config, std::move(plan.webview)));
@@ -145,7 +146,7 @@ public:
     void post_to_main(std::function<void()> task) override {
         auto shared = std::make_shared<std::function<void()>>(std::move(task));
         dispatch_async(dispatch_get_main_queue(), ^{
-          (*shared)();
+            (*shared)();
         });
     }
 

@@ -30,16 +30,15 @@ void quit_on_termination_signals(std::function<void()> quit) {
         // A dispatch source sees a signal only when its default action, which
         // ends the process, does not run first.
         std::signal(signal_number, SIG_IGN);
-        dispatch_source_t source = dispatch_source_create(DISPATCH_SOURCE_TYPE_SIGNAL,
-                                                          static_cast<uintptr_t>(signal_number), 0,
-                                                          dispatch_get_main_queue());
+        dispatch_source_t source = dispatch_source_create(
+            DISPATCH_SOURCE_TYPE_SIGNAL, static_cast<uintptr_t>(signal_number), 0, dispatch_get_main_queue());
         dispatch_source_set_event_handler(source, ^{
-          // Taken once: the default actions come back before quitting starts.
-          for (std::size_t j = 0; j < k_termination_signals.size(); ++j) {
-              dispatch_source_cancel(termination_sources()[j]);
-              std::signal(k_termination_signals[j], SIG_DFL);
-          }
-          (*shared_quit)();
+            // Taken once: the default actions come back before quitting starts.
+            for (std::size_t j = 0; j < k_termination_signals.size(); ++j) {
+                dispatch_source_cancel(termination_sources()[j]);
+                std::signal(k_termination_signals[j], SIG_DFL);
+            }
+            (*shared_quit)();
         });
         dispatch_resume(source);
         sources[i] = source;

@@ -46,7 +46,7 @@ public:
             reply(nil, nil);
         } else {
             dispatch_async(dispatch_get_main_queue(), ^{
-              reply(nil, nil);
+                reply(nil, nil);
             });
         }
     }
@@ -102,7 +102,8 @@ private:
                                                          headerFields:fields];
     [task didReceiveResponse:reply];
     // The page is a few kilobytes: copied once into the data object.
-    if (!response.body.empty()) [task didReceiveData:[NSData dataWithBytes:response.body.data() length:response.body.size()]];
+    if (!response.body.empty())
+        [task didReceiveData:[NSData dataWithBytes:response.body.data() length:response.body.size()]];
     [task didFinish];
 }
 
@@ -182,7 +183,8 @@ private:
         call,
         [weak_view] {
             WKWebView* view = weak_view;
-            const manifest::WindowConfig* config = view != nil ? shell::cocoa::window_config_of([view window]) : nullptr;
+            const manifest::WindowConfig* config =
+                view != nil ? shell::cocoa::window_config_of([view window]) : nullptr;
             return config != nullptr ? config->label : std::string();
         },
         [weak_self, pending, page](std::string answer) {
@@ -288,21 +290,21 @@ private:
     // The page died with its process, whether or not another replaces it.
     if (_onPageChanged) _onPageChanged();
     switch (_recovery.on_terminated(shell::WebProcessRecovery::Clock::now())) {
-    case shell::WebProcessRecovery::Action::reload:
-        if (_firstURL != nil) [webView loadRequest:[NSURLRequest requestWithURL:_firstURL]];
-        return;
-    case shell::WebProcessRecovery::Action::give_up:
-        if ([webView isHidden]) return;
-        NSView* parent = [webView superview];
-        if (parent == nil) return;
-        NSTextField* message =
-            [NSTextField labelWithString:shell::cocoa::ns_string(shell::k_web_process_gave_up_message)];
-        [message setAlignment:NSTextAlignmentCenter];
-        [message setFrame:NSInsetRect([webView frame], 24, 24)];
-        [message setAutoresizingMask:NSViewWidthSizable | NSViewHeightSizable];
-        [webView setHidden:YES];
-        [parent addSubview:message];
-        return;
+        case shell::WebProcessRecovery::Action::reload:
+            if (_firstURL != nil) [webView loadRequest:[NSURLRequest requestWithURL:_firstURL]];
+            return;
+        case shell::WebProcessRecovery::Action::give_up:
+            if ([webView isHidden]) return;
+            NSView* parent = [webView superview];
+            if (parent == nil) return;
+            NSTextField* message =
+                [NSTextField labelWithString:shell::cocoa::ns_string(shell::k_web_process_gave_up_message)];
+            [message setAlignment:NSTextAlignmentCenter];
+            [message setFrame:NSInsetRect([webView frame], 24, 24)];
+            [message setAutoresizingMask:NSViewWidthSizable | NSViewHeightSizable];
+            [webView setHidden:YES];
+            [parent addSubview:message];
+            return;
     }
 }
 
@@ -551,16 +553,17 @@ base::Result<WKWebView*> create_web_view(const manifest::WindowConfig& config, W
         const manifest::Color& c = *config.background_color;
         if (@available(macOS 12.0, *)) {
             [web_view setUnderPageBackgroundColor:[NSColor colorWithSRGBRed:c.r / 255.0
-                                                                       green:c.g / 255.0
-                                                                        blue:c.b / 255.0
-                                                                       alpha:c.a / 255.0]];
+                                                                      green:c.g / 255.0
+                                                                       blue:c.b / 255.0
+                                                                      alpha:c.a / 255.0]];
         }
     }
     return web_view;
 }
 
 void take_file_drags(WKWebView* web_view, std::function<void(WindowEvent::What)> report) {
-    if ([web_view isKindOfClass:[ShellWebView class]]) [static_cast<ShellWebView*>(web_view) takeFileDrags:std::move(report)];
+    if ([web_view isKindOfClass:[ShellWebView class]])
+        [static_cast<ShellWebView*>(web_view) takeFileDrags:std::move(report)];
 }
 
 }  // namespace shell::cocoa

@@ -46,9 +46,9 @@ NSWindowStyleMask style_mask(const WindowLook& look) {
 
 NSWindowLevel window_level(WindowLevel level) {
     switch (level) {
-    case WindowLevel::floating: return NSFloatingWindowLevel;
-    case WindowLevel::below_normal: return NSNormalWindowLevel - 1;
-    case WindowLevel::normal: break;
+        case WindowLevel::floating: return NSFloatingWindowLevel;
+        case WindowLevel::below_normal: return NSNormalWindowLevel - 1;
+        case WindowLevel::normal: break;
     }
     return NSNormalWindowLevel;
 }

@@ -13,9 +13,7 @@ namespace shell::cocoa {
 
 namespace {
 
-AppKitRect appkit_rect(NSRect rect) {
-    return {rect.origin.x, rect.origin.y, rect.size.width, rect.size.height};
-}
+AppKitRect appkit_rect(NSRect rect) { return {rect.origin.x, rect.origin.y, rect.size.width, rect.size.height}; }
 
 // A window follows the system's appearance unless its definition names one.
 manifest::Theme theme_of(NSWindow* window) {
@@ -24,7 +22,7 @@ manifest::Theme theme_of(NSWindow* window) {
     NSAppearance* appearance = [window effectiveAppearance];
     NSAppearanceName name =
         [appearance bestMatchFromAppearancesWithNames:[NSArray arrayWithObjects:NSAppearanceNameAqua,
-                                                                                 NSAppearanceNameDarkAqua, nil]];
+                                                                                NSAppearanceNameDarkAqua, nil]];
     return [name isEqualToString:NSAppearanceNameDarkAqua] ? manifest::Theme::dark : manifest::Theme::light;
 }
 
@@ -271,9 +269,11 @@ std::vector<WebViewSnapshot> webview_snapshots(NSArray<NSWindow*>* windows) {
         NSView* content = [window contentView];
         const NSRect bounds = [web_view bounds];
         const NSRect in_content = [web_view convertRect:bounds toView:content];
-        const double top = [content isFlipped] ? in_content.origin.y
-                                               : [content bounds].size.height - (in_content.origin.y + in_content.size.height);
-        snapshot.position = {static_cast<std::int32_t>(in_content.origin.x * scale), static_cast<std::int32_t>(top * scale)};
+        const double top = [content isFlipped]
+                               ? in_content.origin.y
+                               : [content bounds].size.height - (in_content.origin.y + in_content.size.height);
+        snapshot.position = {static_cast<std::int32_t>(in_content.origin.x * scale),
+                             static_cast<std::int32_t>(top * scale)};
         snapshot.size = physical_size(bounds.size.width, bounds.size.height, scale);
         webviews.push_back(std::move(snapshot));
     }

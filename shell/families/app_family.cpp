@@ -28,35 +28,33 @@ base::Result<std::string> read_app_event_name(const bridge::CommandArgs& args) {
 }  // namespace
 
 std::unique_ptr<bridge::CommandFamily> make_app_family(const manifest::AppManifest& manifest,
-                                                      const manifest::PackageIdentity& identity, EventBus& events,
-                                                      std::optional<std::string> bundle_type) {
+                                                       const manifest::PackageIdentity& identity, EventBus& events,
+                                                       std::optional<std::string> bundle_type) {
     TableFamily::Commands commands;
-    commands["name"] = answer_with([&identity](const bridge::Invocation&) -> base::Result<bridge::Json> {
-        return app_name(identity);
-    });
-    commands["version"] = answer_with([&identity](const bridge::Invocation&) -> base::Result<bridge::Json> {
-        return app_version(identity);
-    });
-    commands["identifier"] = answer_with([&manifest](const bridge::Invocation&) -> base::Result<bridge::Json> {
-        return app_identifier(manifest);
-    });
+    commands["name"] = answer_with(
+        [&identity](const bridge::Invocation&) -> base::Result<bridge::Json> { return app_name(identity); });
+    commands["version"] = answer_with(
+        [&identity](const bridge::Invocation&) -> base::Result<bridge::Json> { return app_version(identity); });
+    commands["identifier"] = answer_with(
+        [&manifest](const bridge::Invocation&) -> base::Result<bridge::Json> { return app_identifier(manifest); });
     commands["framework_version"] = answer_with([](const bridge::Invocation&) -> base::Result<bridge::Json> {
         return bridge::Json(std::string(k_shell_version));
     });
-    commands["supports_multiple_windows"] = answer_with([](const bridge::Invocation&) -> base::Result<bridge::Json> {
-        return bridge::Json(true);
-    });
+    commands["supports_multiple_windows"] =
+        answer_with([](const bridge::Invocation&) -> base::Result<bridge::Json> { return bridge::Json(true); });
     commands["bundle_type"] = answer_with([bundle_type](const bridge::Invocation&) -> base::Result<bridge::Json> {
         return bundle_type ? bridge::Json(*bundle_type) : bridge::Json();
     });
     // Application events reach the page through the same bus as every other event.
-    commands["register_listener"] = answer_with([&events](const bridge::Invocation& call) -> base::Result<bridge::Json> {
-        bridge::CommandArgs args(call.command, call.payload);
-        auto event = ORVANE_TRY(read_app_event_name(args));
-        auto handler = ORVANE_TRY(read_callback_id(args, "handler"));
-        auto id = ORVANE_TRY(events.listen(call.caller.webview_label, std::move(event), EventTarget::any(), handler));
-        return bridge::Json(id);
-    });
+    commands["register_listener"] =
+        answer_with([&events](const bridge::Invocation& call) -> base::Result<bridge::Json> {
+            bridge::CommandArgs args(call.command, call.payload);
+            auto event = ORVANE_TRY(read_app_event_name(args));
+            auto handler = ORVANE_TRY(read_callback_id(args, "handler"));
+            auto id =
+                ORVANE_TRY(events.listen(call.caller.webview_label, std::move(event), EventTarget::any(), handler));
+            return bridge::Json(id);
+        });
     commands["remove_listener"] = answer_with([&events](const bridge::Invocation& call) -> base::Result<bridge::Json> {
         bridge::CommandArgs args(call.command, call.payload);
         auto event = ORVANE_TRY(read_app_event_name(args));

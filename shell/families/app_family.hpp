@@ -26,7 +26,7 @@ inline constexpr std::array<std::string_view, 1> k_app_events = {"app:window-des
 
 // `bundle_type` is how the program was packaged: nothing for a plain build.
 std::unique_ptr<bridge::CommandFamily> make_app_family(const manifest::AppManifest& manifest,
-                                                      const manifest::PackageIdentity& identity, EventBus& events,
-                                                      std::optional<std::string> bundle_type);
+                                                       const manifest::PackageIdentity& identity, EventBus& events,
+                                                       std::optional<std::string> bundle_type);
 
 }  // namespace shell

@@ -26,8 +26,10 @@ std::unique_ptr<bridge::CommandFamily> make_channel_family(bridge::ChannelRegist
         auto fetched = ORVANE_TRY(channels.fetch(id, call.caller.webview_label));
         bridge::Json messages = bridge::Json::array();
         for (auto& message : fetched.messages) {
-            if (auto* json = std::get_if<bridge::Json>(&message)) messages.push_back(std::move(*json));
-            else messages.push_back(std::get<std::vector<std::uint8_t>>(message));
+            if (auto* json = std::get_if<bridge::Json>(&message))
+                messages.push_back(std::move(*json));
+            else
+                messages.push_back(std::get<std::vector<std::uint8_t>>(message));
         }
         return bridge::Json{{"messages", std::move(messages)}, {"closed", fetched.closed}};
     });
@@ -43,7 +45,8 @@ std::vector<std::unique_ptr<bridge::CommandFamily>> make_builtin_families(const 
     families.push_back(make_event_family(sources.events));
     families.push_back(make_window_family(sources.windows));
     families.push_back(make_webview_family(sources.windows));
-    families.push_back(make_app_family(sources.manifest, sources.identity, sources.events, bundle_type_of_this_program()));
+    families.push_back(
+        make_app_family(sources.manifest, sources.identity, sources.events, bundle_type_of_this_program()));
     families.push_back(make_image_family(sources.resources));
     families.push_back(make_resources_family(sources.resources));
     families.push_back(make_menu_family(sources.menus, sources.resources, sources.events,

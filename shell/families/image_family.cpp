@@ -33,11 +33,12 @@ base::Result<std::vector<std::uint8_t>> read_byte_array(const CommandArgs& args,
         if (!item.is_number_integer()) {
             return base::Error{bridge::invalid_args(key, args.command(), bridge::type_mismatch_reason(item, "u8"))};
         }
-        const bool in_range = item.is_number_unsigned() ? item.get<std::uint64_t>() <= 255
-                                                        : item.get<std::int64_t>() >= 0 && item.get<std::int64_t>() <= 255;
+        const bool in_range = item.is_number_unsigned()
+                                  ? item.get<std::uint64_t>() <= 255
+                                  : item.get<std::int64_t>() >= 0 && item.get<std::int64_t>() <= 255;
         if (!in_range) {
-            return base::Error{bridge::invalid_args(key, args.command(),
-                                                    "invalid value: integer `" + item.dump() + "`, expected u8")};
+            return base::Error{
+                bridge::invalid_args(key, args.command(), "invalid value: integer `" + item.dump() + "`, expected u8")};
         }
         bytes.push_back(static_cast<std::uint8_t>(item.get<std::uint64_t>()));
     }
@@ -115,16 +116,16 @@ void decode_in_background(ResourceRegistry& resources, const bridge::Invocation&
                           std::function<base::Result<RgbaImage>()> decode) {
     // A task is copyable; the reply it settles is not.
     auto settle = std::make_shared<bridge::Reply>(std::move(reply));
-    auto queued = call.tasks.try_run_in_background(
-        [&resources, webview = call.caller.webview_label, page = resources.current_page(call.caller.webview_label),
-         settle, decode = std::move(decode)] {
-            auto image = decode();
-            if (!image) return settle->reject(image.error());
-            // Kept only if the page that asked still shows.
-            auto id = add_image(resources, webview, page, std::move(*image));
-            if (!id) return settle->reject(id.error());
-            settle->resolve(std::move(*id));
-        });
+    auto queued = call.tasks.try_run_in_background([&resources, webview = call.caller.webview_label,
+                                                    page = resources.current_page(call.caller.webview_label), settle,
+                                                    decode = std::move(decode)] {
+        auto image = decode();
+        if (!image) return settle->reject(image.error());
+        // Kept only if the page that asked still shows.
+        auto id = add_image(resources, webview, page, std::move(*image));
+        if (!id) return settle->reject(id.error());
+        settle->resolve(std::move(*id));
+    });
     if (!queued) settle->reject(queued.error());
 }
 

@@ -150,8 +150,8 @@ base::Result<std::optional<MenuPoint>> MenuArgs::popup_point() const {
     if (!at_value) return std::optional<MenuPoint>{};
     const Json& point = *at_value;
     auto refuse = [this](const Json& v) {
-        return base::Error{bridge::invalid_args("at", m_call.command,
-                                                bridge::type_mismatch_reason(v, "a map {\"x\": number, \"y\": number}"))};
+        return base::Error{bridge::invalid_args(
+            "at", m_call.command, bridge::type_mismatch_reason(v, "a map {\"x\": number, \"y\": number}"))};
     };
     if (!point.is_object()) return refuse(point);
     const auto x = point.find("x");

@@ -56,7 +56,8 @@ base::Result<std::vector<std::string>> read_strings(const CommandArgs& args, std
     std::vector<std::string> strings;
     for (const Json& item : value) {
         if (!item.is_string()) {
-            return base::Error{bridge::invalid_args(key, args.command(), bridge::type_mismatch_reason(item, "a string"))};
+            return base::Error{
+                bridge::invalid_args(key, args.command(), bridge::type_mismatch_reason(item, "a string"))};
         }
         strings.push_back(item.get<std::string>());
     }
@@ -84,8 +85,8 @@ std::string working_directory() {
 base::Result<std::string> resolve_directory(const DirectoryKind& kind, std::string_view path,
                                             const PathSources& sources) {
     if (posix_path::is_absolute(path)) {
-        return base::Error{"the path under the `" + std::string(kind.name) + "` directory must be relative: " +
-                           std::string(path)};
+        return base::Error{"the path under the `" + std::string(kind.name) +
+                           "` directory must be relative: " + std::string(path)};
     }
     auto base = kind.per_app ? locate_app_directory(kind.base, sources.identifier, sources.directories)
                              : locate_system_directory(kind.base, sources.directories);

@@ -52,7 +52,7 @@ inline constexpr std::array<DirectoryKind, 23> k_directory_kinds{{
 }};
 
 struct PathSources {
-    std::string identifier;         // the application's bundle identifier
+    std::string identifier;  // the application's bundle identifier
     DirectoryEnvironment directories;
     // The process's working directory, against which `resolve` starts.
     std::function<std::string()> current_directory;

@@ -38,8 +38,10 @@ template <typename Compute>
 TableFamily::Handler answer_with(Compute compute) {
     return [compute = std::move(compute)](const bridge::Invocation& call, bridge::Reply reply) {
         base::Result<bridge::Json> result = compute(call);
-        if (result) reply.resolve(std::move(*result));
-        else reply.reject(result.error());
+        if (result)
+            reply.resolve(std::move(*result));
+        else
+            reply.reject(result.error());
     };
 }
 

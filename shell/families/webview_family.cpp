@@ -29,10 +29,11 @@ std::unique_ptr<bridge::CommandFamily> make_webview_family(WindowSystem& windows
         }
         return list;
     });
-    commands["webview_position"] = answer_with([&windows](const bridge::Invocation& call) -> base::Result<bridge::Json> {
-        auto webview = ORVANE_TRY(target_webview(windows, call));
-        return position_json(webview.position);
-    });
+    commands["webview_position"] =
+        answer_with([&windows](const bridge::Invocation& call) -> base::Result<bridge::Json> {
+            auto webview = ORVANE_TRY(target_webview(windows, call));
+            return position_json(webview.position);
+        });
     commands["webview_size"] = answer_with([&windows](const bridge::Invocation& call) -> base::Result<bridge::Json> {
         auto webview = ORVANE_TRY(target_webview(windows, call));
         return size_json(webview.size);

@@ -30,8 +30,9 @@ base::Result<std::int32_t> read_coordinate(const bridge::CommandArgs& args, std:
     const double floored = std::floor(value);
     if (!std::isfinite(floored) || floored < std::numeric_limits<std::int32_t>::min() ||
         floored > std::numeric_limits<std::int32_t>::max()) {
-        return base::Error{bridge::invalid_args(key, args.command(), "invalid value: `" + bridge::Json(value).dump() +
-                                                                         "`, expected a 32-bit pixel coordinate")};
+        return base::Error{bridge::invalid_args(
+            key, args.command(),
+            "invalid value: `" + bridge::Json(value).dump() + "`, expected a 32-bit pixel coordinate")};
     }
     return static_cast<std::int32_t>(floored);
 }
@@ -79,11 +80,11 @@ std::vector<std::pair<const char*, WindowQuery>> window_queries() {
 std::unique_ptr<bridge::CommandFamily> make_window_family(WindowSystem& windows) {
     TableFamily::Commands commands;
     for (auto& [name, query] : window_queries()) {
-        commands[name] = answer_with([&windows, query = std::move(query)](
-                                         const bridge::Invocation& call) -> base::Result<bridge::Json> {
-            auto window = ORVANE_TRY(target_window(windows, call));
-            return query(window);
-        });
+        commands[name] = answer_with(
+            [&windows, query = std::move(query)](const bridge::Invocation& call) -> base::Result<bridge::Json> {
+                auto window = ORVANE_TRY(target_window(windows, call));
+                return query(window);
+            });
     }
     commands["get_all_windows"] = answer_with([&windows](const bridge::Invocation&) -> base::Result<bridge::Json> {
         return bridge::Json(windows.window_labels());
@@ -99,19 +100,20 @@ std::unique_ptr<bridge::CommandFamily> make_window_family(WindowSystem& windows)
         }
         return bridge::Json();
     });
-    commands["monitor_from_point"] = answer_with([&windows](const bridge::Invocation& call) -> base::Result<bridge::Json> {
-        bridge::CommandArgs args(call.command, call.payload);
-        auto x = ORVANE_TRY(read_coordinate(args, "x"));
-        auto y = ORVANE_TRY(read_coordinate(args, "y"));
-        return optional_monitor(monitor_at(windows.monitors(), PhysicalPosition{x, y}));
-    });
+    commands["monitor_from_point"] =
+        answer_with([&windows](const bridge::Invocation& call) -> base::Result<bridge::Json> {
+            bridge::CommandArgs args(call.command, call.payload);
+            auto x = ORVANE_TRY(read_coordinate(args, "x"));
+            auto y = ORVANE_TRY(read_coordinate(args, "y"));
+            return optional_monitor(monitor_at(windows.monitors(), PhysicalPosition{x, y}));
+        });
     commands["cursor_position"] = answer_with([&windows](const bridge::Invocation&) -> base::Result<bridge::Json> {
         auto position = windows.cursor_position();
         if (!position) return base::Error{"the cursor's position is not known"};
         return position_json(*position);
     });
-    commands["internal_toggle_maximize"] = answer_with(
-        [&windows](const bridge::Invocation& call) -> base::Result<bridge::Json> {
+    commands["internal_toggle_maximize"] =
+        answer_with([&windows](const bridge::Invocation& call) -> base::Result<bridge::Json> {
             auto window = ORVANE_TRY(target_window(windows, call));
             // A window that cannot be maximised ignores the toggle, as its title bar would.
             if (may_toggle_maximize(window.flags)) windows.toggle_maximize(window.label);

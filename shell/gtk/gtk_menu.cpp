@@ -192,9 +192,9 @@ GtkWidget* icon_item(const std::string& label, const menu::ItemIcon& icon) {
     const std::uint64_t stride = std::uint64_t{icon.width} * 4;
     if (icon.rgba && icon.width > 0 && icon.height > 0 && stride <= std::numeric_limits<int>::max() &&
         icon.height <= std::numeric_limits<int>::max() && icon.rgba->size() == stride * icon.height) {
-        const Owned<GdkPixbuf> pixels = adopt(
-            gdk_pixbuf_new_from_data(icon.rgba->data(), GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(icon.width),
-                                     static_cast<int>(icon.height), static_cast<int>(stride), nullptr, nullptr));
+        const Owned<GdkPixbuf> pixels =
+            adopt(gdk_pixbuf_new_from_data(icon.rgba->data(), GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(icon.width),
+                                           static_cast<int>(icon.height), static_cast<int>(stride), nullptr, nullptr));
         const double scale = static_cast<double>(k_icon_size) / std::max(icon.width, icon.height);
         const Owned<GdkPixbuf> scaled = adopt(gdk_pixbuf_scale_simple(
             pixels.get(), std::max(1, static_cast<int>(std::lround(icon.width * scale))),

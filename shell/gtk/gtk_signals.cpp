@@ -42,9 +42,9 @@ gboolean close_every_window(gpointer data) {
         return G_SOURCE_REMOVE;
     }
     // Held while closing: a closed window leaves the application's list and may be freed.
-    GList* windows = g_list_copy_deep(gtk_application_get_windows(app), [](gconstpointer w, gpointer) {
-        return g_object_ref(const_cast<gpointer>(w));
-    }, nullptr);
+    GList* windows = g_list_copy_deep(
+        gtk_application_get_windows(app),
+        [](gconstpointer w, gpointer) { return g_object_ref(const_cast<gpointer>(w)); }, nullptr);
     for (GList* w = windows; w != nullptr; w = w->next) send_delete_event(GTK_WIDGET(w->data));
     // A window that refuses its close button is not kept open against a request to end.
     for (GList* w = windows; w != nullptr; w = w->next) {

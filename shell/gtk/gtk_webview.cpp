@@ -114,27 +114,27 @@ void on_load_changed(WebKitWebView* web_view, WebKitLoadEvent event, gpointer da
 gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                           gpointer data) {
     switch (type) {
-    case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION:
-        // Any other navigation that follows makes the reload moot.
-        static_cast<WindowState*>(data)->reload_when_shown =
-            is_back_to_app_page(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-        // Navigation is free: the loader page sends the window to the dashboard.
-        webkit_policy_decision_use(decision);
-        return TRUE;
-    case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
-        // No handler for new windows: every request for one is declined.
-        webkit_policy_decision_ignore(decision);
-        return TRUE;
-    case WEBKIT_POLICY_DECISION_TYPE_RESPONSE: {
-        auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
-        // What the web view would download instead of showing is cancelled.
-        if (!webkit_response_policy_decision_is_mime_type_supported(response) || is_attachment(response)) {
-            webkit_policy_decision_ignore(decision);
-        } else {
+        case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION:
+            // Any other navigation that follows makes the reload moot.
+            static_cast<WindowState*>(data)->reload_when_shown =
+                is_back_to_app_page(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+            // Navigation is free: the loader page sends the window to the dashboard.
             webkit_policy_decision_use(decision);
+            return TRUE;
+        case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
+            // No handler for new windows: every request for one is declined.
+            webkit_policy_decision_ignore(decision);
+            return TRUE;
+        case WEBKIT_POLICY_DECISION_TYPE_RESPONSE: {
+            auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+            // What the web view would download instead of showing is cancelled.
+            if (!webkit_response_policy_decision_is_mime_type_supported(response) || is_attachment(response)) {
+                webkit_policy_decision_ignore(decision);
+            } else {
+                webkit_policy_decision_use(decision);
+            }
+            return TRUE;
         }
-        return TRUE;
-    }
     }
     return FALSE;
 }
@@ -167,13 +167,11 @@ void show_gave_up_message(WebKitWebView* web_view) {
 void on_web_process_terminated(WebKitWebView* web_view, WebKitWebProcessTerminationReason, gpointer data) {
     auto* state = static_cast<WindowState*>(data);
     switch (state->recovery.on_terminated(WebProcessRecovery::Clock::now())) {
-    case WebProcessRecovery::Action::reload:
-        webkit_web_view_load_uri(web_view, state->first_url.c_str());
-        break;
-    case WebProcessRecovery::Action::give_up:
-        // Shown once; later deaths find it there already.
-        if (gtk_widget_get_visible(GTK_WIDGET(web_view))) show_gave_up_message(web_view);
-        break;
+        case WebProcessRecovery::Action::reload: webkit_web_view_load_uri(web_view, state->first_url.c_str()); break;
+        case WebProcessRecovery::Action::give_up:
+            // Shown once; later deaths find it there already.
+            if (gtk_widget_get_visible(GTK_WIDGET(web_view))) show_gave_up_message(web_view);
+            break;
     }
     state->page_changed();
 }
@@ -279,7 +277,7 @@ base::Result<WebKitWebView*> create_web_view(WebKitWebContext* context, WindowSt
     for (const std::string& source : plan.page_scripts) add_script(scripts.get(), source, nullptr);
     // Only the bridge's own world can post to the handler.
     if (!webkit_user_content_manager_register_script_message_handler_with_reply(scripts.get(), k_bridge_handler,
-                                                                              k_bridge_world)) {
+                                                                                k_bridge_world)) {
         return base::Error{"the page bridge's message handler cannot be registered"};
     }
 
@@ -301,10 +299,10 @@ base::Result<WebKitWebView*> create_web_view(WebKitWebContext* context, WindowSt
 
     // The content manager delivers to the endpoint for as long as it lives,
     // which may be longer than the window: its handler keeps an endpoint of its own.
-    g_signal_connect_data(scripts.get(), "script-message-with-reply-received::shellBridge",
-                          G_CALLBACK(on_bridge_message), new std::shared_ptr<BridgeEndpoint>(state.bridge),
-                          [](gpointer p, GClosure*) { delete static_cast<std::shared_ptr<BridgeEndpoint>*>(p); },
-                          GConnectFlags{});
+    g_signal_connect_data(
+        scripts.get(), "script-message-with-reply-received::shellBridge", G_CALLBACK(on_bridge_message),
+        new std::shared_ptr<BridgeEndpoint>(state.bridge),
+        [](gpointer p, GClosure*) { delete static_cast<std::shared_ptr<BridgeEndpoint>*>(p); }, GConnectFlags{});
     // The window's state outlives the web view's signals: the web view goes
     // with the window, and the state only when the window is finalized.
     g_signal_connect(web_view, "load-changed", G_CALLBACK(on_load_changed), &state);

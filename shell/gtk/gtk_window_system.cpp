@@ -17,10 +17,13 @@ namespace shell::gtk {
 namespace {
 
 std::int32_t physical(int logical, int scale) { return static_cast<std::int32_t>(logical * scale); }
-std::uint32_t physical_length(int logical, int scale) { return static_cast<std::uint32_t>(std::max(0, logical * scale)); }
+std::uint32_t physical_length(int logical, int scale) {
+    return static_cast<std::uint32_t>(std::max(0, logical * scale));
+}
 
 PhysicalRect physical_rect(const GdkRectangle& r, int scale) {
-    return {{physical(r.x, scale), physical(r.y, scale)}, {physical_length(r.width, scale), physical_length(r.height, scale)}};
+    return {{physical(r.x, scale), physical(r.y, scale)},
+            {physical_length(r.width, scale), physical_length(r.height, scale)}};
 }
 
 // The watch of one of our windows once it is watched; null before, and for
@@ -223,8 +226,8 @@ void finish_drop(FileDrag* drag) {
     drag->reset();
 }
 
-void on_drag_data_received(GtkWidget* web_view, GdkDragContext* context, int, int, GtkSelectionData* selection,
-                           guint, guint time, gpointer data) {
+void on_drag_data_received(GtkWidget* web_view, GdkDragContext* context, int, int, GtkSelectionData* selection, guint,
+                           guint time, gpointer data) {
     auto* drag = static_cast<FileDrag*>(data);
     if (!drag->active || drag->have_paths) return;
     g_signal_stop_emission_by_name(web_view, "drag-data-received");
@@ -456,8 +459,7 @@ void name_window_after_application(GtkWindow* window, const std::string& applica
 #ifdef GDK_WINDOWING_WAYLAND
     // After GTK's own handler, which gives the window its toplevel and the first name.
     g_signal_connect_data(
-        window, "map",
-        G_CALLBACK(+[](GtkWidget* widget, gpointer data) {
+        window, "map", G_CALLBACK(+[](GtkWidget* widget, gpointer data) {
             GdkWindow* gdk_window = gtk_widget_get_window(widget);
             if (gdk_window != nullptr && GDK_IS_WAYLAND_WINDOW(gdk_window)) {
                 gdk_wayland_window_set_application_id(gdk_window, static_cast<const std::string*>(data)->c_str());
@@ -474,8 +476,10 @@ void name_window_after_application(GtkWindow* window, const std::string& applica
 void toggle_maximize(GtkApplication* app, std::string_view label) {
     GtkWindow* window = find_window(app, label);
     if (window == nullptr) return;
-    if (gtk_window_is_maximized(window)) gtk_window_unmaximize(window);
-    else gtk_window_maximize(window);
+    if (gtk_window_is_maximized(window))
+        gtk_window_unmaximize(window);
+    else
+        gtk_window_maximize(window);
 }
 
 void run_page_script(GtkApplication* app, std::string_view webview_label, const std::string& script) {

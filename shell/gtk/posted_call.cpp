@@ -25,11 +25,13 @@ JSCValue* posted_call_script(JSCContext* context) {
         return cached;
     }
     const std::string_view source = scripts::posted_call;
-    const Owned<JSCValue> make = adopt(jsc_context_evaluate(context, source.data(), static_cast<gssize>(source.size())));
+    const Owned<JSCValue> make =
+        adopt(jsc_context_evaluate(context, source.data(), static_cast<gssize>(source.size())));
     Owned<JSCValue> script;
     if (make && jsc_value_is_function(make.get())) {
-        script = adopt(jsc_value_function_call(make.get(), G_TYPE_DOUBLE, static_cast<double>(bridge::k_max_header_length),
-                                               G_TYPE_DOUBLE, static_cast<double>(bridge::k_max_envelope_length), G_TYPE_NONE));
+        script = adopt(jsc_value_function_call(make.get(), G_TYPE_DOUBLE,
+                                               static_cast<double>(bridge::k_max_header_length), G_TYPE_DOUBLE,
+                                               static_cast<double>(bridge::k_max_envelope_length), G_TYPE_NONE));
     }
     if (!script || !jsc_value_is_function(script.get())) {
         throw std::runtime_error("the bridge's script for posted calls does not run");

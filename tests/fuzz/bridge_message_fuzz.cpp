@@ -112,8 +112,8 @@ bool plainly_an_app_page(std::string_view url) {
     std::string lower(url.substr(0, std::min<std::size_t>(url.size(), 16)));
     for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     constexpr std::string_view origin = "app://localhost";
-    return lower.starts_with(origin) &&
-           (lower.size() == origin.size() || std::string_view("/?#").find(lower[origin.size()]) != std::string_view::npos);
+    return lower.starts_with(origin) && (lower.size() == origin.size() ||
+                                         std::string_view("/?#").find(lower[origin.size()]) != std::string_view::npos);
 }
 
 }  // namespace
@@ -158,8 +158,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                       ++payload_reads;
                                       return payload;
                                   }};
-    harness.router.handle(call, [&window] { return window; }, window,
-                          [&answers](std::string text) { answers.push_back(std::move(text)); });
+    harness.router.handle(
+        call, [&window] { return window; }, window,
+        [&answers](std::string text) { answers.push_back(std::move(text)); });
     if (kept) {
         FUZZ_REQUIRE(answers.empty());
         kept->resolve(Json("later"));

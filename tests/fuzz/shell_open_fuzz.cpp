@@ -35,9 +35,8 @@ const Validators& validators() {
 
 void check_refusal(const base::Result<void>& verdict, const OpenValidator& validator) {
     if (verdict) return;
-    FUZZ_REQUIRE(verdict.error() ==
-                 "Scoped command argument at position 0 was found, but failed regex validation " +
-                     validator.pattern_text());
+    FUZZ_REQUIRE(verdict.error() == "Scoped command argument at position 0 was found, but failed regex validation " +
+                                        validator.pattern_text());
 }
 
 bool is_ascii(std::string_view text) {
@@ -86,8 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_REQUIRE(std::any_of(programs.begin(), programs.end(),
                                  [&](const auto& known) { return known.application == *program; }));
     } else {
-        FUZZ_REQUIRE(program.error() ==
-                     bridge::invalid_args("with", "open", "unknown program " + std::string(text)));
+        FUZZ_REQUIRE(program.error() == bridge::invalid_args("with", "open", "unknown program " + std::string(text)));
     }
     if (is_ascii(text)) {
         const std::string lowered = ascii_lower(text);

@@ -48,7 +48,8 @@ namespace {
 
 [[noreturn]] void usage(const char* why) {
     std::fprintf(stderr,
-                 "shell_host: %s\nusage: shell_host [--window LABEL=URL]... [--window-json DEFINITION]... [--grant-window LABEL]... "
+                 "shell_host: %s\nusage: shell_host [--window LABEL=URL]... [--window-json DEFINITION]... "
+                 "[--grant-window LABEL]... "
                  "[--plugins JSON] [--opener PATH] [--slow-close MS] [--channel-probe]\n",
                  why);
     std::exit(2);
@@ -160,8 +161,8 @@ int main(int argc, char** argv) {
         std::nullopt,
     };
     auto builder = shell::Builder::with_builtin_families();
-    builder.add_family(std::make_unique<shell::ShellFamily>(
-        opener ? open_external::Opener(*opener) : open_external::Opener::for_this_platform()));
+    builder.add_family(std::make_unique<shell::ShellFamily>(opener ? open_external::Opener(*opener)
+                                                                   : open_external::Opener::for_this_platform()));
     builder.add_family(std::make_unique<FaultFamily>());
     if (channel_probe) {
         builder.add_channel_family(

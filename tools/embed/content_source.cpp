@@ -58,11 +58,10 @@ GeneratedSource content_table_source(const std::filesystem::path& directory, std
     }
     const std::vector<File> files = files_below(directory);
 
-    std::string source =
-        "// Generated at build time by the content embedder from " + directory.generic_string() +
-        ".\n// Edit those files, not this one.\n"
-        "#include \"content/content_table.hpp\"\n\n"
-        "#include <cstdint>\n#include <span>\n#include <string_view>\n\nnamespace {\n\n";
+    std::string source = "// Generated at build time by the content embedder from " + directory.generic_string() +
+                         ".\n// Edit those files, not this one.\n"
+                         "#include \"content/content_table.hpp\"\n\n"
+                         "#include <cstdint>\n#include <span>\n#include <string_view>\n\nnamespace {\n\n";
 
     std::string entries;
     for (std::size_t i = 0; i < files.size(); ++i) {

@@ -42,8 +42,7 @@ GeneratedSource text_source(std::string_view ns, const std::vector<NamedFile>& f
     // Declared extern first so the const objects get external linkage.
     source += "namespace " + std::string(ns) + " {\n" + declarations + definitions + "}\n";
 
-    std::string header =
-        "// Generated at build time by the text embedder.\n#pragma once\n\n#include <string_view>\n\n";
+    std::string header = "// Generated at build time by the text embedder.\n#pragma once\n\n#include <string_view>\n\n";
     header += "namespace " + std::string(ns) + " {\n" + declarations + "}\n";
     return {std::move(source), std::move(header)};
 }

@@ -48,8 +48,7 @@ bool is_valid_symbol(std::string_view symbol) {
     return true;
 }
 
-base::Result<std::string> pixel_source(std::string_view symbol, const RgbaImage& image,
-                                       std::string_view origin) {
+base::Result<std::string> pixel_source(std::string_view symbol, const RgbaImage& image, std::string_view origin) {
     if (!is_valid_symbol(symbol)) {
         return base::Error{"not a C++ name: " + std::string(symbol)};
     }

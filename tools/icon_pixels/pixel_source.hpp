@@ -17,7 +17,6 @@ bool is_valid_symbol(std::string_view symbol);
 // The source text defining
 //   alignas(4) const std::uint8_t <symbol>[width * height * 4] = { ... };
 // with external linkage. `origin` names the input in the file's leading comment.
-base::Result<std::string> pixel_source(std::string_view symbol, const RgbaImage& image,
-                                       std::string_view origin);
+base::Result<std::string> pixel_source(std::string_view symbol, const RgbaImage& image, std::string_view origin);
 
 }  // namespace icon_pixels

@@ -30,8 +30,7 @@ struct FileCloser {
 
 // libpng reports errors by a long jump back into this function. Everything with a
 // destructor lives in the caller's frame, so the jump skips none.
-bool read_rgba(png_structp png, png_infop info, std::FILE* file, RgbaImage& image,
-               std::vector<png_bytep>& rows) {
+bool read_rgba(png_structp png, png_infop info, std::FILE* file, RgbaImage& image, std::vector<png_bytep>& rows) {
     if (setjmp(png_jmpbuf(png))) {
         return false;
     }

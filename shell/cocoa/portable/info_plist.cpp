@@ -9,12 +9,12 @@ std::string xml_escaped(std::string_view text) {
     escaped.reserve(text.size());
     for (char c : text) {
         switch (c) {
-        case '&': escaped += "&amp;"; break;
-        case '<': escaped += "&lt;"; break;
-        case '>': escaped += "&gt;"; break;
-        case '"': escaped += "&quot;"; break;
-        case '\'': escaped += "&apos;"; break;
-        default: escaped += c;
+            case '&': escaped += "&amp;"; break;
+            case '<': escaped += "&lt;"; break;
+            case '>': escaped += "&gt;"; break;
+            case '"': escaped += "&quot;"; break;
+            case '\'': escaped += "&apos;"; break;
+            default: escaped += c;
         }
     }
     return escaped;
@@ -48,7 +48,8 @@ base::Result<BundleValues> bundle_values(const manifest::AppManifest& manifest, 
     if (!manifest.product_name || manifest.product_name->empty()) {
         return base::Error{"the manifest names no product for the bundle"};
     }
-    if (!manifest.version || manifest.version->empty()) return base::Error{"the manifest gives no version for the bundle"};
+    if (!manifest.version || manifest.version->empty())
+        return base::Error{"the manifest gives no version for the bundle"};
     BundleValues values;
     for (const std::string& icon : manifest.packaging.icons) {
         if (icon.ends_with(".icns")) {
@@ -84,7 +85,8 @@ base::Result<std::string> fill_info_plist(std::string_view template_text, const 
             continue;
         }
         auto value = placeholder_value(name, values);
-        if (!value) return base::Error{"the Info.plist template has an unknown placeholder @" + std::string(name) + "@"};
+        if (!value)
+            return base::Error{"the Info.plist template has an unknown placeholder @" + std::string(name) + "@"};
         filled += *value;
         at = close + 1;
     }

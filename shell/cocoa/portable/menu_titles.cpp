@@ -14,12 +14,12 @@ std::string default_title(menu::StandardItem kind, std::string_view name) {
 
 std::string shown_title(const menu::StandardEntry& entry, std::string_view model_name, std::string_view running_name) {
     switch (entry.kind) {
-    case menu::StandardItem::about:
-    case menu::StandardItem::hide:
-    case menu::StandardItem::quit:
-        if (entry.title == default_title(entry.kind, model_name)) return default_title(entry.kind, running_name);
-        break;
-    default: break;
+        case menu::StandardItem::about:
+        case menu::StandardItem::hide:
+        case menu::StandardItem::quit:
+            if (entry.title == default_title(entry.kind, model_name)) return default_title(entry.kind, running_name);
+            break;
+        default: break;
     }
     return entry.title;
 }

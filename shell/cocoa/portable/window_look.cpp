@@ -10,8 +10,7 @@ WindowLook window_look(const manifest::WindowConfig& config) {
     look.closable = config.decorations && config.closable;
     look.miniaturizable = config.decorations && config.minimizable;
     look.resizable = config.resizable;
-    look.full_size_content_view =
-        config.decorations && config.title_bar_style == manifest::TitleBarStyle::overlay;
+    look.full_size_content_view = config.decorations && config.title_bar_style == manifest::TitleBarStyle::overlay;
 
     // The green button zooms or enters full screen: both need a window that
     // may change its size.

@@ -40,7 +40,7 @@ WindowLook window_look(const manifest::WindowConfig& config);
 inline constexpr double k_no_size_limit = 3.40282347e+38;  // FLT_MAX
 
 struct ContentSizes {
-    double width = 0.0;   // the initial content size, within the limits
+    double width = 0.0;  // the initial content size, within the limits
     double height = 0.0;
     double min_width = 0.0;
     double min_height = 0.0;

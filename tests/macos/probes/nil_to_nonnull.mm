@@ -1,6 +1,4 @@
 // Must be refused: nil where WebKit requires an object.
 #import <WebKit/WebKit.h>
 
-void add_no_script(WKUserContentController* scripts) {
-    [scripts addUserScript:nil];
-}
+void add_no_script(WKUserContentController* scripts) { [scripts addUserScript:nil]; }

@@ -2,6 +2,4 @@
 // requires an object.
 #import <WebKit/WebKit.h>
 
-WKContentWorld* world_like(WKContentWorld* world) {
-    return [WKContentWorld worldWithName:[world name]];
-}
+WKContentWorld* world_like(WKContentWorld* world) { return [WKContentWorld worldWithName:[world name]]; }

@@ -2,6 +2,4 @@
 // that runs on macOS 11.
 #import <WebKit/WebKit.h>
 
-void tint_under_page(WKWebView* web_view) {
-    [web_view setUnderPageBackgroundColor:[NSColor whiteColor]];
-}
+void tint_under_page(WKWebView* web_view) { [web_view setUnderPageBackgroundColor:[NSColor whiteColor]]; }

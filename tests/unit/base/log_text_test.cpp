@@ -42,9 +42,9 @@ TEST(LogRateLimit, WritesAFewLinesAPeriodAndThenCountsTheOnesLeftOut) {
         std::size_t dropped_before;
     };
     const Step steps[] = {
-        {0ms, true, 0},    {10ms, true, 0},  {20ms, true, 0},   {30ms, false, 0}, {999ms, false, 0},
-        {1000ms, true, 2}, {1001ms, true, 0}, {1002ms, true, 0}, {1003ms, false, 0},
-        {5000ms, true, 1}, {5001ms, true, 0},
+        {0ms, true, 0},     {10ms, true, 0},   {20ms, true, 0},   {30ms, false, 0},
+        {999ms, false, 0},  {1000ms, true, 2}, {1001ms, true, 0}, {1002ms, true, 0},
+        {1003ms, false, 0}, {5000ms, true, 1}, {5001ms, true, 0},
     };
     for (const Step& step : steps) {
         const LogRateLimit::Admission admitted = limit.admit(start + step.at);

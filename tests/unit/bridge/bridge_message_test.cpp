@@ -29,11 +29,7 @@ TEST(JsonDepth, CountsOnlyBracketsOutsideStrings) {
 
 TEST(BytesPayload, DecodesStandardBase64AndRefusesAnythingElse) {
     const std::pair<const char*, std::vector<std::uint8_t>> valid[] = {
-        {"", {}},
-        {"AA==", {0}},
-        {"AAE=", {0, 1}},
-        {"AAEC", {0, 1, 2}},
-        {"/+8=", {0xff, 0xef}},
+        {"", {}}, {"AA==", {0}}, {"AAE=", {0, 1}}, {"AAEC", {0, 1, 2}}, {"/+8=", {0xff, 0xef}},
     };
     for (const auto& [text, bytes] : valid) {
         auto payload = read_payload(true, text);
@@ -101,13 +97,19 @@ TEST(PostedCall, OnlyThreeStringsWithinTheLimitsAreCopied) {
         {"small", {{true, 20}, {true, 90}, {true, 7}}, true, ""},
         {"empty_strings", {{true, 0}, {true, 0}, {true, 0}}, true, ""},
         {"longest_header", {{true, 20}, {true, header_max}, {true, 7}}, true, ""},
-        {"header_one_too_long", {{true, 20}, {true, header_max + 1}, {true, 7}},
-         false, "page bridge: dropped a message whose header is longer than 4096 characters\n"},
+        {"header_one_too_long",
+         {{true, 20}, {true, header_max + 1}, {true, 7}},
+         false,
+         "page bridge: dropped a message whose header is longer than 4096 characters\n"},
         {"exactly_the_limit", {{true, 20}, {true, 100}, {true, room - 120}}, true, ""},
-        {"one_over_the_limit", {{true, 20}, {true, 100}, {true, room - 119}},
-         false, "page bridge: dropped a message longer than 100663296 characters\n"},
-        {"address_counts", {{true, room}, {true, 1}, {true, 0}},
-         false, "page bridge: dropped a message longer than 100663296 characters\n"},
+        {"one_over_the_limit",
+         {{true, 20}, {true, 100}, {true, room - 119}},
+         false,
+         "page bridge: dropped a message longer than 100663296 characters\n"},
+        {"address_counts",
+         {{true, room}, {true, 1}, {true, 0}},
+         false,
+         "page bridge: dropped a message longer than 100663296 characters\n"},
         {"a_part_no_string", {{true, 20}, {false, 0}, {true, 7}}, false, ""},
         {"two_parts", {{true, 20}, {true, 90}}, false, ""},
         {"four_parts", {{true, 20}, {true, 90}, {true, 7}, {true, 1}}, false, ""},

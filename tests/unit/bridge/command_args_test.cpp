@@ -15,12 +15,30 @@ enum class Read { string, boolean, number, unsigned_integer, integer, value };
 
 std::string read_error(const CommandArgs& args, Read read, const std::string& key) {
     switch (read) {
-    case Read::string: { auto r = args.string(key); return r ? "<ok>" : r.error(); }
-    case Read::boolean: { auto r = args.boolean(key); return r ? "<ok>" : r.error(); }
-    case Read::number: { auto r = args.number(key); return r ? "<ok>" : r.error(); }
-    case Read::unsigned_integer: { auto r = args.unsigned_integer(key); return r ? "<ok>" : r.error(); }
-    case Read::integer: { auto r = args.integer(key); return r ? "<ok>" : r.error(); }
-    case Read::value: { auto r = args.value(key); return r ? "<ok>" : r.error(); }
+        case Read::string: {
+            auto r = args.string(key);
+            return r ? "<ok>" : r.error();
+        }
+        case Read::boolean: {
+            auto r = args.boolean(key);
+            return r ? "<ok>" : r.error();
+        }
+        case Read::number: {
+            auto r = args.number(key);
+            return r ? "<ok>" : r.error();
+        }
+        case Read::unsigned_integer: {
+            auto r = args.unsigned_integer(key);
+            return r ? "<ok>" : r.error();
+        }
+        case Read::integer: {
+            auto r = args.integer(key);
+            return r ? "<ok>" : r.error();
+        }
+        case Read::value: {
+            auto r = args.value(key);
+            return r ? "<ok>" : r.error();
+        }
     }
     return "<unreachable>";
 }

@@ -34,8 +34,10 @@ public:
     void invoke(const bridge::Invocation& call, bridge::Reply reply) override {
         calls.push_back(std::string(call.command));
         last_caller = call.caller;
-        if (const Json* json = call.payload.json()) reply.resolve(*json);
-        else reply.resolve(Json(call.payload.bytes()->size()));
+        if (const Json* json = call.payload.json())
+            reply.resolve(*json);
+        else
+            reply.resolve(Json(call.payload.bytes()->size()));
     }
 
     std::vector<std::string> calls;
@@ -68,8 +70,7 @@ protected:
 
     // `message_extra` adds fields to the header; its "args" or "bytes" is the payload instead.
     Sent call(const std::string& command, const std::string& page_url = "app://localhost/index.html",
-              const std::string& window = "main", Json message_extra = Json::object(),
-              const std::string& key = k_key) {
+              const std::string& window = "main", Json message_extra = Json::object(), const std::string& key = k_key) {
         Json header = {{"key", key}, {"id", 7}, {"cmd", command}};
         std::string payload = R"({"x":1})";
         for (const char* kind : {"args", "bytes"}) {
@@ -90,8 +91,9 @@ protected:
                                          sent.payload_read = true;
                                          return payload;
                                      }};
-        router.handle(bridge_call, [window] { return window; }, "main",
-                      [&sent](std::string text) { sent.answer = Json::parse(text); });
+        router.handle(
+            bridge_call, [window] { return window; }, "main",
+            [&sent](std::string text) { sent.answer = Json::parse(text); });
         return sent;
     }
 
@@ -132,25 +134,25 @@ TEST_P(RouterRefusal, AnswersTheRefusalAndRunsNothing) {
     EXPECT_TRUE(app_family->calls.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Router, RouterRefusal,
-    testing::Values(
-        RefusalCase{"remote_page", "plugin:app|name", "https://dashboard.example/", "main",
-                    "Command plugin:app|name not allowed by ACL"},
-        RefusalCase{"remote_page_application_command", "name", "https://dashboard.example/", "main",
-                    "Command name not allowed by ACL"},
-        RefusalCase{"other_window", "plugin:app|name", "app://localhost/", "other",
-                    "Command plugin:app|name not allowed by ACL"},
-        RefusalCase{"window_label_case", "plugin:app|name", "app://localhost/", "Main",
-                    "Command plugin:app|name not allowed by ACL"},
-        RefusalCase{"outside_the_table", "plugin:app|app_hide", "app://localhost/", "main",
-                    "Command plugin:app|app_hide not allowed by ACL"},
-        RefusalCase{"application_command", "frobnicate", "app://localhost/", "main", "Command frobnicate not found"},
-        RefusalCase{"granted_but_unregistered", "plugin:tray|new", "app://localhost/", "main",
-                    "plugin tray not found"},
-        RefusalCase{"host_lookalike", "plugin:app|name", "app://localhost.evil/", "main",
-                    "Command plugin:app|name not allowed by ACL"}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Router, RouterRefusal,
+                         testing::Values(RefusalCase{"remote_page", "plugin:app|name", "https://dashboard.example/",
+                                                     "main", "Command plugin:app|name not allowed by ACL"},
+                                         RefusalCase{"remote_page_application_command", "name",
+                                                     "https://dashboard.example/", "main",
+                                                     "Command name not allowed by ACL"},
+                                         RefusalCase{"other_window", "plugin:app|name", "app://localhost/", "other",
+                                                     "Command plugin:app|name not allowed by ACL"},
+                                         RefusalCase{"window_label_case", "plugin:app|name", "app://localhost/", "Main",
+                                                     "Command plugin:app|name not allowed by ACL"},
+                                         RefusalCase{"outside_the_table", "plugin:app|app_hide", "app://localhost/",
+                                                     "main", "Command plugin:app|app_hide not allowed by ACL"},
+                                         RefusalCase{"application_command", "frobnicate", "app://localhost/", "main",
+                                                     "Command frobnicate not found"},
+                                         RefusalCase{"granted_but_unregistered", "plugin:tray|new", "app://localhost/",
+                                                     "main", "plugin tray not found"},
+                                         RefusalCase{"host_lookalike", "plugin:app|name", "app://localhost.evil/",
+                                                     "main", "Command plugin:app|name not allowed by ACL"}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // Local is the scheme and host the router's owner names, not a name of the router's own.
 TEST(RouterLocalOrigin, OnlyTheNamedSchemeAndHostAreLocal) {
@@ -168,8 +170,9 @@ TEST(RouterLocalOrigin, OnlyTheNamedSchemeAndHostAreLocal) {
         BridgeCall call = page_message("plugin:app|name");
         call.page_url = page_url;
         std::optional<Json> answer;
-        router.handle(call, [] { return std::string("main"); }, "main",
-                      [&answer](std::string text) { answer = Json::parse(text); });
+        router.handle(
+            call, [] { return std::string("main"); }, "main",
+            [&answer](std::string text) { answer = Json::parse(text); });
         ASSERT_TRUE(answer) << page_url;
         EXPECT_EQ((*answer)["ok"], local) << page_url;
     }
@@ -190,8 +193,8 @@ TEST_F(RouterTest, ChannelDataCommandPassesFromAnyPageInAnyWindow) {
 }
 
 TEST_F(RouterTest, WhatThePageClaimsInItsMessageChangesNothing) {
-    Json claims = {{"url", "app://localhost/"}, {"origin", "app://localhost"}, {"label", "main"},
-                   {"windowLabel", "main"}};
+    Json claims = {
+        {"url", "app://localhost/"}, {"origin", "app://localhost"}, {"label", "main"}, {"windowLabel", "main"}};
     Sent sent = call("plugin:app|name", "https://dashboard.example/", "main", claims);
     ASSERT_TRUE(sent.answer);
     EXPECT_EQ(*sent.answer, refused("Command plugin:app|name not allowed by ACL"));
@@ -206,7 +209,11 @@ TEST_F(RouterTest, WrongKeyAndUnreadableMessagesGetNoAnswer) {
                        ", received not-the-key\n");
 
     const std::string headers[] = {
-        "not json", "[]", "", R"({"id":1})", std::string(100000, '['),
+        "not json",
+        "[]",
+        "",
+        R"({"id":1})",
+        std::string(100000, '['),
         std::string(R"({"key":")") + k_key + R"(","id":7,"cmd":"plugin:app|name","bytes":"yes"})",
     };
     for (const std::string& header : headers) {
@@ -223,7 +230,8 @@ TEST_F(RouterTest, WrongKeyAndUnreadableMessagesGetNoAnswer) {
 TEST_F(RouterTest, ArgumentsThatCannotBeReadAreAnsweredWithoutRunningTheCommand) {
     Sent deep = call("plugin:app|name", "app://localhost/", "main", Json{{"args", std::string(5000, '[')}});
     ASSERT_TRUE(deep.answer);
-    EXPECT_EQ(*deep.answer, refused("invalid args for command `name`: the arguments are nested deeper than 128 levels"));
+    EXPECT_EQ(*deep.answer,
+              refused("invalid args for command `name`: the arguments are nested deeper than 128 levels"));
 
     Sent broken = call("plugin:app|name", "app://localhost/", "main", Json{{"args", "{"}});
     ASSERT_TRUE(broken.answer);
@@ -314,8 +322,9 @@ TEST_F(RouterTest, AnExceptionAnswersItsCallAndNothingElse) {
     for (const Case& c : cases) {
         std::vector<Json> answers;
         testing::internal::CaptureStderr();
-        EXPECT_NO_THROW(router.handle(page_message(c.command), [] { return std::string("main"); }, "main",
-                                      [&answers](std::string text) { answers.push_back(Json::parse(text)); }));
+        EXPECT_NO_THROW(router.handle(
+            page_message(c.command), [] { return std::string("main"); }, "main",
+            [&answers](std::string text) { answers.push_back(Json::parse(text)); }));
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.command;
         EXPECT_EQ(answers, std::vector<Json>{c.answer}) << c.command;
     }
@@ -346,12 +355,14 @@ TEST(RouterAnswers, AnAnswerGivenDuringTheCallGoesOutAtOnceALaterOneThroughTheMa
 
     std::vector<std::string> answers;
     auto answer = [&answers](std::string text) { answers.push_back(std::move(text)); };
-    router.handle(page_message("plugin:app|name"), [] { return std::string("main"); }, "main", answer);
+    router.handle(
+        page_message("plugin:app|name"), [] { return std::string("main"); }, "main", answer);
     EXPECT_EQ(answers, std::vector<std::string>{R"({"id":7,"ok":true,"value":{"x":1}})"});
     EXPECT_TRUE(posted.empty());
 
     answers.clear();
-    router.handle(page_message("plugin:window|inner_size"), [] { return std::string("main"); }, "main", answer);
+    router.handle(
+        page_message("plugin:window|inner_size"), [] { return std::string("main"); }, "main", answer);
     EXPECT_TRUE(answers.empty());
     later->kept.resolve("late");
     later->kept.resolve("twice");
@@ -375,7 +386,8 @@ TEST_F(RouterTest, TheWrongKeyLineShowsTheReceivedKeyEscapedAndCut) {
 TEST_F(RouterTest, AThousandForgedMessagesLeaveAFewLinesAndThenTheirCount) {
     auto forged_lines = [this](int messages) {
         testing::internal::CaptureStderr();
-        for (int i = 0; i < messages; ++i) call("plugin:app|name", "app://localhost/", "main", Json::object(), "forged");
+        for (int i = 0; i < messages; ++i)
+            call("plugin:app|name", "app://localhost/", "main", Json::object(), "forged");
         const std::string log = testing::internal::GetCapturedStderr();
         std::vector<std::string> lines;
         for (std::size_t start = 0, end; (end = log.find('\n', start)) != std::string::npos; start = end + 1) {
@@ -388,9 +400,9 @@ TEST_F(RouterTest, AThousandForgedMessagesLeaveAFewLinesAndThenTheirCount) {
     EXPECT_EQ(forged_lines(1000), std::vector<std::string>(5, wrong_key));
     // The next line after the quiet period says how many were left out.
     std::this_thread::sleep_for(std::chrono::milliseconds(1100));
-    EXPECT_EQ(forged_lines(1), (std::vector<std::string>{
-                                   "page bridge: left out 995 more lines about messages with the wrong key",
-                                   wrong_key}));
+    EXPECT_EQ(forged_lines(1),
+              (std::vector<std::string>{"page bridge: left out 995 more lines about messages with the wrong key",
+                                        wrong_key}));
 }
 
 }  // namespace

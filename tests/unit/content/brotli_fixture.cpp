@@ -9,8 +9,8 @@ namespace content_test {
 std::vector<std::uint8_t> brotli(std::span<const std::uint8_t> bytes, int quality) {
     std::size_t size = BrotliEncoderMaxCompressedSize(bytes.size()) + 16;
     std::vector<std::uint8_t> out(size);
-    if (!BrotliEncoderCompress(quality, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, bytes.size(), bytes.data(),
-                               &size, out.data())) {
+    if (!BrotliEncoderCompress(quality, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, bytes.size(), bytes.data(), &size,
+                               out.data())) {
         throw std::runtime_error("Brotli compression failed");
     }
     out.resize(size);
@@ -23,9 +23,7 @@ std::string text_of(std::span<const std::uint8_t> bytes) { return {bytes.begin()
 
 std::vector<std::uint8_t> brotli(std::string_view text, int quality) { return brotli(bytes_of(text), quality); }
 
-FixtureTable& FixtureTable::page(std::string key, std::string_view text) {
-    return raw(std::move(key), brotli(text));
-}
+FixtureTable& FixtureTable::page(std::string key, std::string_view text) { return raw(std::move(key), brotli(text)); }
 
 FixtureTable& FixtureTable::raw(std::string key, std::vector<std::uint8_t> data) {
     m_table.reset();

@@ -90,11 +90,17 @@ TEST(Sniffing, HtmlRule) {
 
 TEST(Sniffing, SignaturesOfEachGroup) {
     const SniffCase cases[] = {
-        {"ELF", "\x7F" "ELF\x02\x01\x01"s, "application/x-executable"},
+        {"ELF",
+         "\x7F"
+         "ELF\x02\x01\x01"s,
+         "application/x-executable"},
         {"PE", "MZ\x90\x00"s, "application/vnd.microsoft.portable-executable"},
         {"Mach-O 64", "\xCF\xFA\xED\xFE\x07\x00"s, "application/x-mach-binary"},
         {"Mach-O big-endian", "\xFE\xED\xFA\xCE"s, "application/x-mach-binary"},
-        {"WebAssembly", "\x00" "asm\x01\x00\x00\x00"s, "application/wasm"},
+        {"WebAssembly",
+         "\x00"
+         "asm\x01\x00\x00\x00"s,
+         "application/wasm"},
         {"EPUB", zip_with_mimetype("application/epub+zip"), "application/epub+zip"},
         {"MOBI", at_offset(60, "BOOKMOBI", 80), "application/x-mobipocket-ebook"},
         {"PNG", "\x89PNG\r\n\x1A\n\x00\x00\x00\x0DIHDR"s, "image/png"},
@@ -104,11 +110,23 @@ TEST(Sniffing, SignaturesOfEachGroup) {
         {"BMP", "BM\x36\x00"s, "image/bmp"},
         {"ICO", "\x00\x00\x01\x00\x01\x00"s, "image/vnd.microsoft.icon"},
         {"TIFF", "II*\x00\x08\x00"s, "image/tiff"},
-        {"AVIF", "\x00\x00\x00\x1C" "ftypavif"s, "image/avif"},
-        {"MP4", "\x00\x00\x00\x18" "ftypisom"s, "video/mp4"},
-        {"QuickTime", "\x00\x00\x00\x14" "ftypqt  "s, "video/quicktime"},
+        {"AVIF",
+         "\x00\x00\x00\x1C"
+         "ftypavif"s,
+         "image/avif"},
+        {"MP4",
+         "\x00\x00\x00\x18"
+         "ftypisom"s,
+         "video/mp4"},
+        {"QuickTime",
+         "\x00\x00\x00\x14"
+         "ftypqt  "s,
+         "video/quicktime"},
         {"WebM", "\x1A\x45\xDF\xA3\x9F\x42\x86"s, "video/webm"},
-        {"AVI", "RIFF\x00\x10\x00\x00" "AVI LIST"s, "video/x-msvideo"},
+        {"AVI",
+         "RIFF\x00\x10\x00\x00"
+         "AVI LIST"s,
+         "video/x-msvideo"},
         {"MP3 with ID3", "ID3\x04\x00"s, "audio/mpeg"},
         {"MP3 frame, MPEG-1 layer III", "\xFF\xFB\x90\x64"s, "audio/mpeg"},
         {"MP3 frame, MPEG-2.5 layer III", "\xFF\xE3\x18"s, "audio/mpeg"},
@@ -130,7 +148,10 @@ TEST(Sniffing, SignaturesOfEachGroup) {
         {"GZIP", "\x1F\x8B\x08\x00"s, "application/gzip"},
         {"BZ2", "BZh91AY&SY", "application/x-bzip2"},
         {"7z", "7z\xBC\xAF\x27\x1C\x00\x04"s, "application/x-7z-compressed"},
-        {"XZ", "\xFD" "7zXZ\x00\x00"s, "application/x-xz"},
+        {"XZ",
+         "\xFD"
+         "7zXZ\x00\x00"s,
+         "application/x-xz"},
         {"TAR", at_offset(257, "ustar", 512), "application/x-tar"},
         {"Zstandard", "\x28\xB5\x2F\xFD\x04"s, "application/zstd"},
         {"XML", "<?xml version=\"1.0\"?><a/>", "text/xml"},
@@ -153,7 +174,10 @@ TEST(Sniffing, SignaturesOfEachGroup) {
 // never match (run under the address sanitiser, a read past the end shows).
 TEST(Sniffing, ShortContentMatchesNothingItDoesNotHold) {
     const SniffCase cases[] = {
-        {"part of ELF", "\x7F" "EL"s, "application/x-executable"},
+        {"part of ELF",
+         "\x7F"
+         "EL"s,
+         "application/x-executable"},
         {"part of PNG", "\x89PNG\r\n\x1A"s, "image/png"},
         {"TAR cut inside the magic", at_offset(257, "usta"), "application/x-tar"},
         {"ISO 9660 just short", at_offset(32769, "CD00"), "application/x-iso9660-image"},
@@ -178,7 +202,9 @@ TEST(Sniffing, EarlierGroupWins) {
     std::string tar_of_xml = "<?xml version=\"1.0\"?>";
     tar_of_xml.resize(512, '\0');
     tar_of_xml.replace(257, 5, "ustar");
-    std::string elf_with_xml = "\x7F" "ELF<?xml"s;
+    std::string elf_with_xml =
+        "\x7F"
+        "ELF<?xml"s;
 
     const SniffCase cases[] = {
         {"e-book before archive", zip_with_mimetype("application/epub+zip"), "application/epub+zip"},
@@ -187,7 +213,10 @@ TEST(Sniffing, EarlierGroupWins) {
         {"other ZIP stays an archive", zip_with_mimetype("text/plain"), "application/zip"},
         {"archive before HTML", tar_of_html, "application/x-tar"},
         {"executable first", elf_with_xml, "application/x-executable"},
-        {"image before video", "\x00\x00\x00\x1C" "ftypavif"s, "image/avif"},
+        {"image before video",
+         "\x00\x00\x00\x1C"
+         "ftypavif"s,
+         "image/avif"},
         {"archive before XML", tar_of_xml, "application/x-tar"},
     };
     for (const SniffCase& c : cases) {
@@ -228,7 +257,7 @@ TEST(ContentTypeByExtension, TableAndItsEdges) {
         {"noextension", "text/html"},
         {"", "text/html"},
         {"a.", "text/html"},
-        {"css", "text/css"},          // no ".": the whole path is the extension
+        {"css", "text/css"},  // no ".": the whole path is the extension
         {"dir/json", "text/html"},
         {"archive.tar.json", "application/json"},
         {"dir.v2/file", "text/html"},  // after the last ".", slashes and all
@@ -254,8 +283,14 @@ TEST(ContentTypeFor, SvgPathDecidesOverContent) {
 
 TEST(ContentTypeFor, SniffedPlainTextFallsThroughToTheExtension) {
     EXPECT_EQ(type_of("", "a.css"), "text/css");
-    EXPECT_EQ(type_of("\xEF\xBB\xBF" "body { color: red }"s, "site.css"), "text/css");
-    EXPECT_EQ(type_of("\xEF\xBB\xBF" "hello"s, "notes.zzz"), "text/html");
+    EXPECT_EQ(type_of("\xEF\xBB\xBF"
+                      "body { color: red }"s,
+                      "site.css"),
+              "text/css");
+    EXPECT_EQ(type_of("\xEF\xBB\xBF"
+                      "hello"s,
+                      "notes.zzz"),
+              "text/html");
     EXPECT_EQ(type_of("\xFF\xFE{\x00}\x00"s, "data.json"), "application/json");
     EXPECT_EQ(type_of("\xFE\xFF\x00{"s, "data.txt"), "text/plain");
     // Matches other than plain text are final, whatever the extension says.

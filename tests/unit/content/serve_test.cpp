@@ -24,7 +24,8 @@ constexpr std::string_view k_loader = "<!DOCTYPE html>\n<p>Loading\xE2\x80\xA6</
 
 std::string lower(std::string_view text) {
     std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
 }
 
@@ -64,15 +65,15 @@ TEST(ServeAppRequest, EveryAddressYieldsTheLoaderPage) {
         {"orvane://localhost/index.html?x=1#top", k_loader, "text/html"},
         {"orvane://localhost#top", k_loader, "text/html"},
         {"orvane://localhost?a=/logo.svg", k_loader, "text/html"},
-        {"orvane://localhost/index", k_loader, "text/html"},                // via "/index.html"
-        {"orvane://localhost/docs/", k_loader, "text/html"},                // final fallback
+        {"orvane://localhost/index", k_loader, "text/html"},  // via "/index.html"
+        {"orvane://localhost/docs/", k_loader, "text/html"},  // final fallback
         {"orvane://localhost/%69ndex.html", k_loader, "text/html"},
         {"orvane://localhost/%2Findex.html", k_loader, "text/html"},
         {"orvane://localhost/dashboard/settings", k_loader, "text/html"},
-        {"orvane://localhost/logo.svg", k_loader, "image/svg+xml"},        // the extension decides
+        {"orvane://localhost/logo.svg", k_loader, "image/svg+xml"},  // the extension decides
         {"orvane://localhost/logo.svg?v=2", k_loader, "image/svg+xml"},
-        {"orvane://localhost/app.js", k_loader, "text/html"},              // sniffed before the extension
-        {"orvane://other-host/logo.svg", k_loader, "text/html"},           // path counts as empty
+        {"orvane://localhost/app.js", k_loader, "text/html"},     // sniffed before the extension
+        {"orvane://other-host/logo.svg", k_loader, "text/html"},  // path counts as empty
         {"orvane://other-host", k_loader, "text/html"},
     };
     for (const ServeCase& c : cases) {
@@ -144,7 +145,7 @@ TEST(ServeAppRequest, MissingAssetFailsWithThePathAfterDecoding) {
         {"orvane://localhost/%c3%A9t%C3%a9", "asset not found: \xC3\xA9t\xC3\xA9"},
         {"orvane://localhost/%E2%82", "asset not found: \xEF\xBF\xBD"},
         {"orvane://localhost/%E2%82x", "asset not found: \xEF\xBF\xBDx"},
-        {"orvane://localhost/%C0%AF", "asset not found: \xEF\xBF\xBD\xEF\xBF\xBD"},  // overlong
+        {"orvane://localhost/%C0%AF", "asset not found: \xEF\xBF\xBD\xEF\xBF\xBD"},                 // overlong
         {"orvane://localhost/%ED%A0%80", "asset not found: \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // surrogate
         {"orvane://localhost/%F4%90%80%80", "asset not found: \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"orvane://localhost/%F0%9F%98", "asset not found: \xEF\xBF\xBD"},
@@ -307,16 +308,11 @@ TEST(WindowOrigin, SchemeHostAndPortOrNull) {
 
 TEST(HeaderValue, PrintableAsciiAndTabOnly) {
     const std::pair<std::string_view, bool> cases[] = {
-        {"text/html", true},
-        {"", true},
-        {" ~", true},
-        {"a\tb", true},
-        {"a\nb", false},
-        {"a\rb", false},
-        {"\x1F", false},
-        {"\x7F", false},
-        {"caf\xC3\xA9", false},
-        {std::string_view("a\0b", 3), false},
+        {"text/html", true},    {"", true},
+        {" ~", true},           {"a\tb", true},
+        {"a\nb", false},        {"a\rb", false},
+        {"\x1F", false},        {"\x7F", false},
+        {"caf\xC3\xA9", false}, {std::string_view("a\0b", 3), false},
     };
     for (const auto& [value, printable] : cases) {
         SCOPED_TRACE(value);

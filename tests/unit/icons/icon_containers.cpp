@@ -9,7 +9,7 @@ namespace {
 // The PNG-holding Apple icon types and the pixel size each one stands for.
 const std::map<std::string, std::uint32_t>& icns_sizes() {
     static const std::map<std::string, std::uint32_t> sizes = {
-        {"icp4", 16}, {"icp5", 32},  {"icp6", 64},  {"ic07", 128}, {"ic08", 256}, {"ic09", 512},
+        {"icp4", 16},   {"icp5", 32}, {"icp6", 64}, {"ic07", 128}, {"ic08", 256}, {"ic09", 512},
         {"ic10", 1024}, {"ic11", 32}, {"ic12", 64}, {"ic13", 256}, {"ic14", 512},
     };
     return sizes;

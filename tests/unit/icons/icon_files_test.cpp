@@ -114,7 +114,11 @@ TEST(IconFiles, BrokenContainersAreReported) {
         {"icon.icns", "entry without PNG signature", [](auto& b) { b[16] ^= 0xff; }},
         {"icon.icns", "entry type for another size", [](auto& b) { std::copy_n("ic10", 4, b.begin() + 8); }},
         {"icon.ico", "cursor type", [](auto& b) { b[2] = 2; }},
-        {"icon.ico", "directory larger than the file", [](auto& b) { b[4] = 0xff; b[5] = 0xff; }},
+        {"icon.ico", "directory larger than the file",
+         [](auto& b) {
+             b[4] = 0xff;
+             b[5] = 0xff;
+         }},
         {"icon.ico", "offset past the end", [&](auto& b) { set_le32(b, 6 + 12, size32(b)); }},
         {"icon.ico", "size reaching past the end", [&](auto& b) { set_le32(b, 6 + 8, size32(b)); }},
         {"icon.ico", "offset inside the directory", [&](auto& b) { set_le32(b, 6 + 12, 6); }},
@@ -125,8 +129,7 @@ TEST(IconFiles, BrokenContainersAreReported) {
         SCOPED_TRACE(std::string(c.file) + ": " + c.what);
         std::vector<std::uint8_t> bytes = read_bytes(k_icons_dir / c.file);
         c.mutate(bytes);
-        const ContainerReport report =
-            std::string(c.file) == "icon.icns" ? inspect_icns(bytes) : inspect_ico(bytes);
+        const ContainerReport report = std::string(c.file) == "icon.icns" ? inspect_icns(bytes) : inspect_ico(bytes);
         EXPECT_FALSE(report.problems.empty());
     }
 }

@@ -110,35 +110,42 @@ TEST_F(IconPixelsTool, ExpandsEveryColourTypeToEightBitRgba) {
         PngParts png;
         Bytes rgba;
     } cases[] = {
-        {"RGBA 8-bit keeps channel order", {2, 1, 8, 6, false, {}, {}, {{10, 20, 30, 40, 250, 251, 252, 0}}},
+        {"RGBA 8-bit keeps channel order",
+         {2, 1, 8, 6, false, {}, {}, {{10, 20, 30, 40, 250, 251, 252, 0}}},
          {10, 20, 30, 40, 250, 251, 252, 0}},
-        {"RGB 8-bit gains opaque alpha", {2, 1, 8, 2, false, {}, {}, {{1, 2, 3, 4, 5, 6}}},
+        {"RGB 8-bit gains opaque alpha",
+         {2, 1, 8, 2, false, {}, {}, {{1, 2, 3, 4, 5, 6}}},
          {1, 2, 3, 255, 4, 5, 6, 255}},
-        {"RGB 16-bit keeps the high bytes", {1, 1, 16, 2, false, {}, {}, {{0x12, 0x34, 0x56, 0x78, 0x9a, 0xbc}}},
+        {"RGB 16-bit keeps the high bytes",
+         {1, 1, 16, 2, false, {}, {}, {{0x12, 0x34, 0x56, 0x78, 0x9a, 0xbc}}},
          {0x12, 0x56, 0x9a, 0xff}},
-        {"RGBA 16-bit", {1, 1, 16, 6, false, {}, {}, {{0xfe, 0x01, 0x80, 0xff, 0x00, 0x80, 0x7f, 0x00}}},
+        {"RGBA 16-bit",
+         {1, 1, 16, 6, false, {}, {}, {{0xfe, 0x01, 0x80, 0xff, 0x00, 0x80, 0x7f, 0x00}}},
          {0xfe, 0x80, 0x00, 0x7f}},
-        {"grey 1-bit spreads to black and white", {3, 1, 1, 0, false, {}, {}, {{0b1010'0000}}},
+        {"grey 1-bit spreads to black and white",
+         {3, 1, 1, 0, false, {}, {}, {{0b1010'0000}}},
          {255, 255, 255, 255, 0, 0, 0, 255, 255, 255, 255, 255}},
-        {"grey 4-bit scales to 8 bits", {2, 1, 4, 0, false, {}, {}, {{0x3f}}},
+        {"grey 4-bit scales to 8 bits",
+         {2, 1, 4, 0, false, {}, {}, {{0x3f}}},
          {0x33, 0x33, 0x33, 255, 0xff, 0xff, 0xff, 255}},
         {"grey and alpha 8-bit", {1, 1, 8, 4, false, {}, {}, {{0x40, 0x80}}}, {0x40, 0x40, 0x40, 0x80}},
         {"palette 2-bit with tRNS alpha",
          {3, 1, 2, 3, false, {255, 0, 0, 0, 255, 0, 0, 0, 255}, {0x00, 0x80}, {{0b10'00'01'00}}},
          {0, 0, 255, 255, 255, 0, 0, 0, 0, 255, 0, 0x80}},
-        {"RGB with a tRNS colour key", {2, 1, 8, 2, false, {}, {0, 5, 0, 6, 0, 7}, {{5, 6, 7, 5, 6, 8}}},
+        {"RGB with a tRNS colour key",
+         {2, 1, 8, 2, false, {}, {0, 5, 0, 6, 0, 7}, {{5, 6, 7, 5, 6, 8}}},
          {5, 6, 7, 0, 5, 6, 8, 255}},
         // Adam7 on 2x2: pass 1 holds (0,0), pass 6 holds (1,0), pass 7 holds the bottom row.
-        {"interlaced RGB", {2, 2, 8, 2, true, {}, {}, {{1, 1, 1}, {2, 2, 2}, {3, 3, 3, 4, 4, 4}}},
+        {"interlaced RGB",
+         {2, 2, 8, 2, true, {}, {}, {{1, 1, 1}, {2, 2, 2}, {3, 3, 3, 4, 4, 4}}},
          {1, 1, 1, 255, 2, 2, 2, 255, 3, 3, 3, 255, 4, 4, 4, 255}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const auto input = fixture("in.png", encode_png(c.png));
         const auto output = path("out.cpp");
-        const ToolRun result =
-            run({input.string(), std::to_string(c.png.width), std::to_string(c.png.height), "fixture::k_pixels",
-                 output.string()});
+        const ToolRun result = run({input.string(), std::to_string(c.png.width), std::to_string(c.png.height),
+                                    "fixture::k_pixels", output.string()});
         ASSERT_EQ(result.exit_code, 0) << result.output;
         const Bytes source = read_bytes(output);
         EXPECT_EQ(array_values(std::string(source.begin(), source.end())), c.rgba);
@@ -172,9 +179,15 @@ TEST_F(IconPixelsTool, RefusesWhatItCannotVouchFor) {
         int exit_code;
         const char* message;
     } cases[] = {
-        {"16x16 where 32x32 is expected", encode_png(rgba8(16)), {"32", "32", "k_icon"}, 1,
+        {"16x16 where 32x32 is expected",
+         encode_png(rgba8(16)),
+         {"32", "32", "k_icon"},
+         1,
          "is 16x16 pixels, expected 32x32"},
-        {"right width, wrong height", encode_png(rgba8(32)), {"32", "31", "k_icon"}, 1,
+        {"right width, wrong height",
+         encode_png(rgba8(32)),
+         {"32", "31", "k_icon"},
+         1,
          "is 32x32 pixels, expected 32x31"},
         {"not a PNG", Bytes(text.begin(), text.end()), {"32", "32", "k_icon"}, 1, "not a PNG file"},
         {"cut off inside the pixel data", truncated, {"4", "4", "k_icon"}, 1, "unreadable PNG"},

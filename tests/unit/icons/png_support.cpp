@@ -76,7 +76,8 @@ std::vector<std::uint8_t> encode_png(const PngParts& parts) {
     std::vector<std::uint8_t> header;
     append_be32(header, parts.width);
     append_be32(header, parts.height);
-    header.insert(header.end(), {parts.bit_depth, parts.colour_type, 0, 0, parts.interlaced ? std::uint8_t{1} : std::uint8_t{0}});
+    header.insert(header.end(),
+                  {parts.bit_depth, parts.colour_type, 0, 0, parts.interlaced ? std::uint8_t{1} : std::uint8_t{0}});
 
     std::vector<std::uint8_t> out(k_signature.begin(), k_signature.end());
     append_chunk(out, "IHDR", header);

@@ -24,8 +24,9 @@ std::size_t code_points(std::string_view utf8) {
 
 TEST(MainWindow, TitleIsExactlyTheProductTitleWithAnEmDash) {
     const std::string title = main_window_config().title;
-    const std::vector<unsigned char> expected = {'O', 'r', 'v', 'a', 'n', 'e', ' ', 0xE2, 0x80, 0x94, ' ', 'C', 'r', 'e',
-                                                 'a', 't', 'o', 'r', ' ', 'D', 'a', 's', 'h', 'b', 'o', 'a', 'r', 'd'};
+    const std::vector<unsigned char> expected = {'O', 'r', 'v', 'a', 'n', 'e', ' ', 0xE2, 0x80, 0x94,
+                                                 ' ', 'C', 'r', 'e', 'a', 't', 'o', 'r',  ' ',  'D',
+                                                 'a', 's', 'h', 'b', 'o', 'a', 'r', 'd'};
     EXPECT_EQ(std::vector<unsigned char>(title.begin(), title.end()), expected);
     EXPECT_EQ(title.size(), 28u);
     EXPECT_EQ(code_points(title), 26u);
@@ -91,9 +92,9 @@ TEST(AppManifest, PagesIconsPackagingAndPlugins) {
     const auto manifest = built_manifest();
     EXPECT_FALSE(manifest.tray_icon.has_value());
     EXPECT_EQ(manifest.page_dir, PageSource{PageDirectory{"../dist"}});
-    EXPECT_EQ(manifest.packaging.icons, (std::vector<std::string>{"icons/32x32.png", "icons/128x128.png",
-                                                                  "icons/128x128@2x.png", "icons/icon.icns",
-                                                                  "icons/icon.ico"}));
+    EXPECT_EQ(manifest.packaging.icons,
+              (std::vector<std::string>{"icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png",
+                                        "icons/icon.icns", "icons/icon.ico"}));
     EXPECT_FALSE(manifest.packaging.copyright.has_value());
     EXPECT_FALSE(manifest.packaging.publisher.has_value());
     EXPECT_TRUE(manifest.plugins.empty());

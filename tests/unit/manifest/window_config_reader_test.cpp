@@ -35,9 +35,8 @@ std::string hyphenated(std::string_view camel) {
 }
 
 bool has_second_form(std::string_view key) {
-    return key != "windowClassname" && std::any_of(key.begin(), key.end(), [](char c) {
-               return std::isupper(static_cast<unsigned char>(c)) != 0;
-           });
+    return key != "windowClassname" &&
+           std::any_of(key.begin(), key.end(), [](char c) { return std::isupper(static_cast<unsigned char>(c)) != 0; });
 }
 
 WindowConfig parsed_or_fail(std::string_view text) {
@@ -59,7 +58,8 @@ std::vector<KeyCase> all_keys() {
     return {
         {"label", R"("settings")", [](C c) { c.label = "settings"; }},
         {"create", "false", [](C c) { c.create = false; }},
-        {"url", R"("https://example.com/app")", [](C c) { c.url = *ContentAddress::from_text("https://example.com/app"); }},
+        {"url", R"("https://example.com/app")",
+         [](C c) { c.url = *ContentAddress::from_text("https://example.com/app"); }},
         {"userAgent", R"("Agent/1.0")", [](C c) { c.user_agent = "Agent/1.0"; }},
         {"dragDropEnabled", "false", [](C c) { c.drag_drop_enabled = false; }},
         {"center", "true", [](C c) { c.center = true; }},
@@ -71,7 +71,10 @@ std::vector<KeyCase> all_keys() {
         {"minHeight", "200", [](C c) { c.min_height = 200.0; }},
         {"maxWidth", "2000", [](C c) { c.max_width = 2000.0; }},
         {"maxHeight", "1500", [](C c) { c.max_height = 1500.0; }},
-        {"preventOverflow", R"({"width": 10, "height": 20})", [](C c) { c.prevent_overflow = OverflowMargin{10, 20}; }},
+        {"preventOverflow", R"({"width": 10, "height": 20})",
+         [](C c) {
+             c.prevent_overflow = OverflowMargin{10, 20};
+         }},
         {"resizable", "false", [](C c) { c.resizable = false; }},
         {"maximizable", "false", [](C c) { c.maximizable = false; }},
         {"minimizable", "false", [](C c) { c.minimizable = false; }},
@@ -92,14 +95,19 @@ std::vector<KeyCase> all_keys() {
         {"windowClassname", R"("dashboard")", [](C c) { c.window_classname = "dashboard"; }},
         {"theme", R"("dark")", [](C c) { c.theme = Theme::dark; }},
         {"titleBarStyle", R"("overlay")", [](C c) { c.title_bar_style = TitleBarStyle::overlay; }},
-        {"trafficLightPosition", R"({"x": 12, "y": 16.5})", [](C c) { c.traffic_light_position = LogicalPosition{12.0, 16.5}; }},
+        {"trafficLightPosition", R"({"x": 12, "y": 16.5})",
+         [](C c) {
+             c.traffic_light_position = LogicalPosition{12.0, 16.5};
+         }},
         {"hiddenTitle", "true", [](C c) { c.hidden_title = true; }},
         {"acceptFirstMouse", "true", [](C c) { c.accept_first_mouse = true; }},
         {"tabbingIdentifier", R"("tabs")", [](C c) { c.tabbing_identifier = "tabs"; }},
         {"additionalBrowserArgs", R"("--flag")", [](C c) { c.additional_browser_args = "--flag"; }},
         {"shadow", "false", [](C c) { c.shadow = false; }},
         {"windowEffects", R"({"effects": ["sidebar", "blur"], "state": "active", "radius": 8, "color": [1, 2, 3]})",
-         [](C c) { c.window_effects = WindowEffects{{"sidebar", "blur"}, "active", 8.0, Color{1, 2, 3, 255}}; }},
+         [](C c) {
+             c.window_effects = WindowEffects{{"sidebar", "blur"}, "active", 8.0, Color{1, 2, 3, 255}};
+         }},
         {"incognito", "true", [](C c) { c.incognito = true; }},
         {"parent", R"("main")", [](C c) { c.parent = "main"; }},
         {"proxyUrl", R"("http://127.0.0.1:8080")", [](C c) { c.proxy_url = "http://127.0.0.1:8080"; }},
@@ -108,14 +116,19 @@ std::vector<KeyCase> all_keys() {
         {"useHttpsScheme", "true", [](C c) { c.use_https_scheme = true; }},
         // false is a value of its own, not the same as absent
         {"devtools", "false", [](C c) { c.devtools = false; }},
-        {"backgroundColor", R"("#102030")", [](C c) { c.background_color = Color{16, 32, 48, 255}; }},
+        {"backgroundColor", R"("#102030")",
+         [](C c) {
+             c.background_color = Color{16, 32, 48, 255};
+         }},
         {"backgroundThrottling", R"("suspend")", [](C c) { c.background_throttling = BackgroundThrottling::suspend; }},
         {"javascriptDisabled", "true", [](C c) { c.javascript_disabled = true; }},
         {"allowLinkPreview", "false", [](C c) { c.allow_link_preview = false; }},
         {"disableInputAccessoryView", "true", [](C c) { c.disable_input_accessory_view = true; }},
         {"dataDirectory", R"("/var/tmp/web data")", [](C c) { c.data_directory = "/var/tmp/web data"; }},
         {"dataStoreIdentifier", "[0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 255]",
-         [](C c) { c.data_store_identifier = DataStoreIdentifier{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 255}; }},
+         [](C c) {
+             c.data_store_identifier = DataStoreIdentifier{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 255};
+         }},
         {"scrollBarStyle", R"("fluentOverlay")", [](C c) { c.scroll_bar_style = ScrollBarStyle::fluent_overlay; }},
         {"activityName", R"("a")", [](C c) { c.activity_name = "a"; }},
         {"createdByActivityName", R"("b")", [](C c) { c.created_by_activity_name = "b"; }},
@@ -219,15 +232,15 @@ TEST_P(RefusedDefinition, FailsWithAnErrorSayingWhy) {
     const auto parsed = parse_window_config(GetParam().text);
     ASSERT_FALSE(parsed.ok()) << GetParam().text;
     for (const auto& fragment : GetParam().fragments)
-        EXPECT_NE(parsed.error().find(fragment), std::string::npos) << "missing \"" << fragment << "\" in: " << parsed.error();
+        EXPECT_NE(parsed.error().find(fragment), std::string::npos)
+            << "missing \"" << fragment << "\" in: " << parsed.error();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RefusedDefinition,
     testing::Values(
         // Not a JSON object.
-        Refusal{"EmptyText", "", {"not valid JSON"}},
-        Refusal{"Unclosed", R"({"width": 1)", {"not valid JSON"}},
+        Refusal{"EmptyText", "", {"not valid JSON"}}, Refusal{"Unclosed", R"({"width": 1)", {"not valid JSON"}},
         Refusal{"TrailingComma", R"({"width": 1,})", {"not valid JSON"}},
         Refusal{"Comment", R"({/* c */ "width": 1})", {"not valid JSON"}},
         Refusal{"TwoValues", "{} {}", {"not valid JSON"}},
@@ -247,8 +260,10 @@ INSTANTIATE_TEST_SUITE_P(
                 R"({"windowEffects": {"effects": [{"a": 1, "a": 2}]}})",
                 {"`a` is given twice in `windowEffects.effects[]`"}},
         // Keys that are not in the table.
-        Refusal{"UnknownKey", R"({"colour": "red"})", {"unknown key `colour`", "`minWidth`", "`min-width`",
-                                                       "`disable_input_accessory_view`", "`generalAutofillEnabled`"}},
+        Refusal{"UnknownKey",
+                R"({"colour": "red"})",
+                {"unknown key `colour`", "`minWidth`", "`min-width`", "`disable_input_accessory_view`",
+                 "`generalAutofillEnabled`"}},
         Refusal{"ClassnameHasNoSecondForm", R"({"window-classname": "x"})", {"unknown key `window-classname`"}},
         Refusal{"KeysAreCaseSensitive", R"({"Width": 1})", {"unknown key `Width`"}},
         Refusal{"NoUnderscoreFormForOtherKeys", R"({"min_width": 1})", {"unknown key `min_width`"}},
@@ -265,10 +280,12 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"TextForOptionalFlag", R"({"devtools": "yes"})", {"`devtools`", "expected a boolean"}},
         Refusal{"NumberForTheme", R"({"theme": 1})", {"`theme`", "expected a string"}},
         Refusal{"FlagForTitleBarStyle", R"({"titleBarStyle": true})", {"`titleBarStyle`", "expected a string"}},
-        Refusal{"ScrollBarStyleIsCaseSensitive", R"({"scrollBarStyle": "Default"})",
+        Refusal{"ScrollBarStyleIsCaseSensitive",
+                R"({"scrollBarStyle": "Default"})",
                 {"`scrollBarStyle`", "\"default\" or \"fluentOverlay\""}},
         Refusal{"ScrollBarStyleHyphenated", R"({"scroll-bar-style": "fluent-overlay"})", {"`scroll-bar-style`"}},
-        Refusal{"UnknownThrottling", R"({"backgroundThrottling": "off"})",
+        Refusal{"UnknownThrottling",
+                R"({"backgroundThrottling": "off"})",
                 {"`backgroundThrottling`", "\"disabled\", \"suspend\" or \"throttle\""}},
         Refusal{"ColourChannelTooLarge", R"({"backgroundColor": [256, 0, 0]})", {"`backgroundColor`", "colour"}},
         Refusal{"ColourChannelNegative", R"({"backgroundColor": [-1, 0, 0]})", {"`backgroundColor`"}},
@@ -278,26 +295,42 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"ColourShortHex", R"({"backgroundColor": "#abc"})", {"`backgroundColor`"}},
         Refusal{"ColourBadHexDigit", R"({"backgroundColor": "#gg0000"})", {"`backgroundColor`"}},
         Refusal{"ColourWithoutHash", R"({"backgroundColor": "102030"})", {"`backgroundColor`"}},
-        Refusal{"IdentifierOf15Bytes", R"({"dataStoreIdentifier": [0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]})",
+        Refusal{"IdentifierOf15Bytes",
+                R"({"dataStoreIdentifier": [0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]})",
                 {"`dataStoreIdentifier`", "16 integers"}},
-        Refusal{"IdentifierOf17Bytes", R"({"dataStoreIdentifier": [0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]})",
+        Refusal{"IdentifierOf17Bytes",
+                R"({"dataStoreIdentifier": [0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]})",
                 {"`dataStoreIdentifier`"}},
-        Refusal{"IdentifierByteTooLarge", R"({"data-store-identifier": [0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,256]})",
+        Refusal{"IdentifierByteTooLarge",
+                R"({"data-store-identifier": [0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,256]})",
                 {"`data-store-identifier`"}},
-        Refusal{"MarginNegative", R"({"preventOverflow": {"width": -1, "height": 0}})",
+        Refusal{"MarginNegative",
+                R"({"preventOverflow": {"width": -1, "height": 0}})",
                 {"`preventOverflow`", "field `width`", "4294967295"}},
-        Refusal{"MarginTooLarge", R"({"preventOverflow": {"width": 0, "height": 4294967296}})",
+        Refusal{"MarginTooLarge",
+                R"({"preventOverflow": {"width": 0, "height": 4294967296}})",
                 {"`preventOverflow`", "field `height`"}},
-        Refusal{"MarginMissingHeight", R"({"preventOverflow": {"width": 1}})", {"`preventOverflow`", "missing field `height`"}},
-        Refusal{"OverflowAsText", R"({"preventOverflow": "yes"})", {"`preventOverflow`", "expected a boolean or a margin"}},
-        Refusal{"PositionMissingY", R"({"trafficLightPosition": {"x": 1}})", {"`trafficLightPosition`", "missing field `y`"}},
-        Refusal{"PositionExtraField", R"({"trafficLightPosition": {"x": 1, "y": 2, "z": 3}})",
+        Refusal{"MarginMissingHeight",
+                R"({"preventOverflow": {"width": 1}})",
+                {"`preventOverflow`", "missing field `height`"}},
+        Refusal{
+            "OverflowAsText", R"({"preventOverflow": "yes"})", {"`preventOverflow`", "expected a boolean or a margin"}},
+        Refusal{"PositionMissingY",
+                R"({"trafficLightPosition": {"x": 1}})",
+                {"`trafficLightPosition`", "missing field `y`"}},
+        Refusal{"PositionExtraField",
+                R"({"trafficLightPosition": {"x": 1, "y": 2, "z": 3}})",
                 {"`trafficLightPosition`", "unknown field `z`"}},
-        Refusal{"PositionTextCoordinate", R"({"trafficLightPosition": {"x": "1", "y": 2}})",
+        Refusal{"PositionTextCoordinate",
+                R"({"trafficLightPosition": {"x": "1", "y": 2}})",
                 {"`trafficLightPosition`", "field `x`", "expected a number"}},
-        Refusal{"EffectsMissingList", R"({"windowEffects": {"state": "active"}})", {"`windowEffects`", "missing field `effects`"}},
-        Refusal{"EffectsListOfNumbers", R"({"windowEffects": {"effects": [1]}})", {"`windowEffects`", "field `effects`"}},
-        Refusal{"EffectsBadColour", R"({"windowEffects": {"effects": [], "color": "red"}})",
+        Refusal{"EffectsMissingList",
+                R"({"windowEffects": {"state": "active"}})",
+                {"`windowEffects`", "missing field `effects`"}},
+        Refusal{
+            "EffectsListOfNumbers", R"({"windowEffects": {"effects": [1]}})", {"`windowEffects`", "field `effects`"}},
+        Refusal{"EffectsBadColour",
+                R"({"windowEffects": {"effects": [], "color": "red"}})",
                 {"`windowEffects`", "field `color`", "colour"}},
         Refusal{"EmptyUrl", R"({"url": ""})", {"`url`", "empty"}},
         Refusal{"UrlWithOnlyAScheme", R"({"url": "https:"})", {"`url`", "nothing after its scheme"}},
@@ -334,9 +367,9 @@ TEST(WindowDefinition, NumbersAcceptIntegersAndFloatingPoint) {
         const char* value;
         double expected;
     };
-    for (const auto& [value, expected] : {Case{"1024", 1024.0}, Case{"1024.75", 1024.75}, Case{"-5", -5.0},
-                                          Case{"0", 0.0}, Case{"1e3", 1000.0}, Case{"2.5E-1", 0.25},
-                                          Case{"18446744073709551615", 18446744073709551615.0}}) {
+    for (const auto& [value, expected] :
+         {Case{"1024", 1024.0}, Case{"1024.75", 1024.75}, Case{"-5", -5.0}, Case{"0", 0.0}, Case{"1e3", 1000.0},
+          Case{"2.5E-1", 0.25}, Case{"18446744073709551615", 18446744073709551615.0}}) {
         SCOPED_TRACE(value);
         EXPECT_EQ(parsed_or_fail(object_with("width", value)).width, expected);
         EXPECT_EQ(parsed_or_fail(object_with("max-width", value)).max_width, expected);
@@ -393,7 +426,8 @@ TEST(WindowDefinition, TitleBarStyleIgnoresLetterCaseAndAnyOtherTextIsVisible) {
 
 TEST(WindowDefinition, ScrollBarStyleAndThrottlingTakeTheirNamedValues) {
     EXPECT_EQ(parsed_or_fail(R"({"scrollBarStyle": "default"})").scroll_bar_style, ScrollBarStyle::default_style);
-    EXPECT_EQ(parsed_or_fail(R"({"scrollBarStyle": "fluentOverlay"})").scroll_bar_style, ScrollBarStyle::fluent_overlay);
+    EXPECT_EQ(parsed_or_fail(R"({"scrollBarStyle": "fluentOverlay"})").scroll_bar_style,
+              ScrollBarStyle::fluent_overlay);
     EXPECT_EQ(parsed_or_fail(R"({"backgroundThrottling": "disabled"})").background_throttling,
               BackgroundThrottling::disabled);
     EXPECT_EQ(parsed_or_fail(R"({"backgroundThrottling": "suspend"})").background_throttling,
@@ -448,9 +482,9 @@ TEST(WindowDefinition, DefaultsAreTheTablesDefaults) {
     EXPECT_EQ(config.width, 800.0);
     EXPECT_EQ(config.height, 600.0);
     EXPECT_FALSE(config.title.empty());
-    for (bool flag : {config.create, config.drag_drop_enabled, config.resizable, config.maximizable,
-                      config.minimizable, config.closable, config.focus, config.focusable, config.visible,
-                      config.decorations, config.shadow, config.allow_link_preview, config.general_autofill_enabled})
+    for (bool flag : {config.create, config.drag_drop_enabled, config.resizable, config.maximizable, config.minimizable,
+                      config.closable, config.focus, config.focusable, config.visible, config.decorations,
+                      config.shadow, config.allow_link_preview, config.general_autofill_enabled})
         EXPECT_TRUE(flag);
     for (bool flag : {config.center, config.fullscreen, config.transparent, config.maximized, config.always_on_bottom,
                       config.always_on_top, config.visible_on_all_workspaces, config.content_protected,
@@ -460,13 +494,13 @@ TEST(WindowDefinition, DefaultsAreTheTablesDefaults) {
         EXPECT_FALSE(flag);
     EXPECT_EQ(config.title_bar_style, TitleBarStyle::visible);
     EXPECT_EQ(config.scroll_bar_style, ScrollBarStyle::default_style);
-    for (bool present : {config.x.has_value(), config.y.has_value(), config.min_width.has_value(),
-                         config.min_height.has_value(), config.max_width.has_value(), config.max_height.has_value(),
-                         config.prevent_overflow.has_value(), config.theme.has_value(), config.devtools.has_value(),
-                         config.background_color.has_value(), config.background_throttling.has_value(),
-                         config.traffic_light_position.has_value(), config.window_effects.has_value(),
-                         config.data_store_identifier.has_value(), config.user_agent.has_value(),
-                         config.proxy_url.has_value(), config.parent.has_value()})
+    for (bool present :
+         {config.x.has_value(), config.y.has_value(), config.min_width.has_value(), config.min_height.has_value(),
+          config.max_width.has_value(), config.max_height.has_value(), config.prevent_overflow.has_value(),
+          config.theme.has_value(), config.devtools.has_value(), config.background_color.has_value(),
+          config.background_throttling.has_value(), config.traffic_light_position.has_value(),
+          config.window_effects.has_value(), config.data_store_identifier.has_value(), config.user_agent.has_value(),
+          config.proxy_url.has_value(), config.parent.has_value()})
         EXPECT_FALSE(present);
 }
 

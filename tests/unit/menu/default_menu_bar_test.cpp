@@ -40,9 +40,12 @@ const Submenu* submenu_titled(MenuBar&& bar, std::string_view title) = delete;
 std::vector<std::string> titles(const std::vector<MenuItem>& items) {
     std::vector<std::string> out;
     for (const MenuItem& item : items) {
-        if (item.standard() != nullptr) out.push_back(item.standard()->title);
-        else if (item.submenu() != nullptr) out.push_back(item.submenu()->title);
-        else out.emplace_back(k_line);
+        if (item.standard() != nullptr)
+            out.push_back(item.standard()->title);
+        else if (item.submenu() != nullptr)
+            out.push_back(item.submenu()->title);
+        else
+            out.emplace_back(k_line);
     }
     return out;
 }
@@ -91,8 +94,8 @@ TEST(DefaultMenuBar, EveryEntryWithItsTitleShortcutAndAction) {
     for (std::string_view title : {"Orvane", "File", "Edit", "View", "Window", "Help"}) {
         const Submenu* submenu = submenu_titled(bar, title);
         ASSERT_NE(submenu, nullptr) << title;
-        const auto expected = std::count_if(std::begin(rows), std::end(rows),
-                                            [&](const Row& row) { return row.submenu == title; });
+        const auto expected =
+            std::count_if(std::begin(rows), std::end(rows), [&](const Row& row) { return row.submenu == title; });
         EXPECT_EQ(submenu->items.size(), static_cast<std::size_t>(expected)) << title;
     }
 
@@ -194,8 +197,8 @@ TEST(DefaultMenuBar, AppNameFillsItemTitlesAndBarTitleNamesTheSubmenu) {
     };
     const std::string line(k_line);
     const Case cases[] = {
-        {"Orvane Beta", {"About Orvane Beta", line, "Services", line, "Hide Orvane Beta", "Hide Others", line,
-                         "Quit Orvane Beta"}},
+        {"Orvane Beta",
+         {"About Orvane Beta", line, "Services", line, "Hide Orvane Beta", "Hide Others", line, "Quit Orvane Beta"}},
         {"", {"About", line, "Services", line, "Hide", "Hide Others", line, "Quit"}},
         // Trailing white space of the name ends the title and goes.
         {"Orvane \t", {"About Orvane", line, "Services", line, "Hide Orvane", "Hide Others", line, "Quit Orvane"}},

@@ -22,7 +22,8 @@ TEST(Shortcut, RendersDisplayAndAcceleratorTexts) {
         {{Modifier::control | Modifier::super, U'f'}, "Control-Command-F", "<Super><Control>f"},
         {{Modifier::alt | Modifier::super, U'h'}, "Option-Command-H", "<Super><Alt>h"},
         {{Modifier::super | Modifier::shift | Modifier::alt | Modifier::control, U'k'},
-         "Control-Option-Shift-Command-K", "<Super><Shift><Alt><Control>k"},
+         "Control-Option-Shift-Command-K",
+         "<Super><Shift><Alt><Control>k"},
         {{Modifiers{}, U'q'}, "Q", "q"},
         // Keys beyond ASCII come out as UTF-8 and keep their case.
         {{Modifier::super, U'\u00E9'}, "Command-\u00E9", "<Super>\u00E9"},

@@ -42,16 +42,11 @@ TEST(LaunchProgram, NamesInAnyCaseGiveTheirApplication) {
 
 TEST(LaunchProgram, OtherTextIsRefusedAsSent) {
     const std::vector<std::string> cases = {
-        " safari",            // no trimming
-        "safari ",
-        "edge",
-        "",
-        "googlechrome",
-        "google  chrome",
-        "SAFAR\u0130",        // capital I with dot lower-cases to "i" and a combining dot
-        "\u017fafari",        // long s is already lower case, and stays itself
-        "fire\0fox"s,
-        "safari\xff",
+        " safari",  // no trimming
+        "safari ",     "edge",       "", "googlechrome", "google  chrome",
+        "SAFAR\u0130",  // capital I with dot lower-cases to "i" and a combining dot
+        "\u017fafari",  // long s is already lower case, and stays itself
+        "fire\0fox"s,  "safari\xff",
     };
     for (const auto& with : cases) {
         SCOPED_TRACE(with);

@@ -120,8 +120,8 @@ TEST(OpenerDetached, AnswersWithoutWaitingForTheOpenerToEnd) {
     const std::string release = signals.path() + "/release";
     const std::string finished = signals.path() + "/finished";
     // Holds on until the test releases it (or ten seconds pass).
-    FakeOpener fake("i=0; while [ ! -e '" + release + "' ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done; touch '" +
-                    finished + "'");
+    FakeOpener fake("i=0; while [ ! -e '" + release +
+                    "' ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done; touch '" + finished + "'");
     Opener opener(fake.program());
     ASSERT_TRUE(opener.open_detached("https://ab").ok());
     EXPECT_FALSE(std::filesystem::exists(finished));
@@ -242,12 +242,12 @@ TEST(OpenerWith, ATableProgramKeepsRunningAfterTheCallAnswers) {
     const std::string release = signals.path() + "/release";
     const std::string finished = signals.path() + "/finished";
     // A browser that stays up: it holds on until the test releases it (or ten seconds pass).
-    FakeOpener browser("i=0; while [ ! -e '" + release + "' ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done; touch '" +
-                       finished + "'", "fake-browser");
+    FakeOpener browser("i=0; while [ ! -e '" + release +
+                           "' ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done; touch '" + finished + "'",
+                       "fake-browser");
     FakeOpener opener_program;
     const std::string not_executable = signals.write_file("not-executable", "#!/bin/sh\nexit 0\n", 0644);
-    Opener opener(opener_program.program(),
-                  AppTable{{"Firefox", {browser.program()}}, {"Chromium", {not_executable}}});
+    Opener opener(opener_program.program(), AppTable{{"Firefox", {browser.program()}}, {"Chromium", {not_executable}}});
 
     ASSERT_TRUE(opener.open_with("https://ab", "Firefox").ok());
     EXPECT_FALSE(std::filesystem::exists(finished));

@@ -67,58 +67,58 @@ void check(const DirectoryEnvironment& env, const std::vector<KindCase>& cases) 
 
 TEST(Directories, EveryKindOnLinux) {
     check(linux_env(), {
-        {"audio", "/home/u/Musik"},
-        {"cache", "/home/u/.cache"},
-        {"config", "/home/u/.config"},
-        {"data", "/home/u/.local/share"},
-        {"local_data", "/home/u/.local/share"},
-        {"document", "/home/u/Dokumente"},
-        {"download", "/srv/downloads"},
-        {"picture", "/home/u/Bilder"},
-        {"public", "/home/u/Öffentlich"},
-        {"video", "/home/u/Videos"},
-        {"resource", "/opt/app/bin"},
-        {"temp", "/tmp"},
-        {"app_config", "/home/u/.config/com.qelt.orvane.desktop"},
-        {"app_data", "/home/u/.local/share/com.qelt.orvane.desktop"},
-        {"app_local_data", "/home/u/.local/share/com.qelt.orvane.desktop"},
-        {"app_cache", "/home/u/.cache/com.qelt.orvane.desktop"},
-        {"app_log", "/home/u/.local/state/com.qelt.orvane.desktop"},
-        {"desktop", "/home/u/Schreibtisch"},
-        {"executable", "/home/u/.local/bin"},
-        {"font", "/home/u/.local/share/fonts"},
-        {"home", "/home/u"},
-        {"runtime", "/run/user/1000"},
-        {"template", "/home/u/Vorlagen"},
-    });
+                           {"audio", "/home/u/Musik"},
+                           {"cache", "/home/u/.cache"},
+                           {"config", "/home/u/.config"},
+                           {"data", "/home/u/.local/share"},
+                           {"local_data", "/home/u/.local/share"},
+                           {"document", "/home/u/Dokumente"},
+                           {"download", "/srv/downloads"},
+                           {"picture", "/home/u/Bilder"},
+                           {"public", "/home/u/Öffentlich"},
+                           {"video", "/home/u/Videos"},
+                           {"resource", "/opt/app/bin"},
+                           {"temp", "/tmp"},
+                           {"app_config", "/home/u/.config/com.qelt.orvane.desktop"},
+                           {"app_data", "/home/u/.local/share/com.qelt.orvane.desktop"},
+                           {"app_local_data", "/home/u/.local/share/com.qelt.orvane.desktop"},
+                           {"app_cache", "/home/u/.cache/com.qelt.orvane.desktop"},
+                           {"app_log", "/home/u/.local/state/com.qelt.orvane.desktop"},
+                           {"desktop", "/home/u/Schreibtisch"},
+                           {"executable", "/home/u/.local/bin"},
+                           {"font", "/home/u/.local/share/fonts"},
+                           {"home", "/home/u"},
+                           {"runtime", "/run/user/1000"},
+                           {"template", "/home/u/Vorlagen"},
+                       });
 }
 
 TEST(Directories, EveryKindOnMacOS) {
     check(mac_env(), {
-        {"audio", "/Users/u/Music"},
-        {"cache", "/Users/u/Library/Caches"},
-        {"config", "/Users/u/Library/Application Support"},
-        {"data", "/Users/u/Library/Application Support"},
-        {"local_data", "/Users/u/Library/Application Support"},
-        {"document", "/Users/u/Documents"},
-        {"download", "/Users/u/Downloads"},
-        {"picture", "/Users/u/Pictures"},
-        {"public", "/Users/u/Public"},
-        {"video", "/Users/u/Movies"},
-        {"resource", "/Applications/Orvane.app/Contents/Resources"},
-        {"temp", "/var/folders/xy/T"},
-        {"app_config", "/Users/u/Library/Application Support/com.qelt.orvane.desktop"},
-        {"app_data", "/Users/u/Library/Application Support/com.qelt.orvane.desktop"},
-        {"app_local_data", "/Users/u/Library/Application Support/com.qelt.orvane.desktop"},
-        {"app_cache", "/Users/u/Library/Caches/com.qelt.orvane.desktop"},
-        {"app_log", "/Users/u/Library/Logs/com.qelt.orvane.desktop"},
-        {"desktop", "/Users/u/Desktop"},
-        {"executable", "there is no such directory on macOS", false},
-        {"font", "/Users/u/Library/Fonts"},
-        {"home", "/Users/u"},
-        {"runtime", "there is no such directory on macOS", false},
-        {"template", "there is no such directory on macOS", false},
-    });
+                         {"audio", "/Users/u/Music"},
+                         {"cache", "/Users/u/Library/Caches"},
+                         {"config", "/Users/u/Library/Application Support"},
+                         {"data", "/Users/u/Library/Application Support"},
+                         {"local_data", "/Users/u/Library/Application Support"},
+                         {"document", "/Users/u/Documents"},
+                         {"download", "/Users/u/Downloads"},
+                         {"picture", "/Users/u/Pictures"},
+                         {"public", "/Users/u/Public"},
+                         {"video", "/Users/u/Movies"},
+                         {"resource", "/Applications/Orvane.app/Contents/Resources"},
+                         {"temp", "/var/folders/xy/T"},
+                         {"app_config", "/Users/u/Library/Application Support/com.qelt.orvane.desktop"},
+                         {"app_data", "/Users/u/Library/Application Support/com.qelt.orvane.desktop"},
+                         {"app_local_data", "/Users/u/Library/Application Support/com.qelt.orvane.desktop"},
+                         {"app_cache", "/Users/u/Library/Caches/com.qelt.orvane.desktop"},
+                         {"app_log", "/Users/u/Library/Logs/com.qelt.orvane.desktop"},
+                         {"desktop", "/Users/u/Desktop"},
+                         {"executable", "there is no such directory on macOS", false},
+                         {"font", "/Users/u/Library/Fonts"},
+                         {"home", "/Users/u"},
+                         {"runtime", "there is no such directory on macOS", false},
+                         {"template", "there is no such directory on macOS", false},
+                     });
 }
 
 TEST(Directories, XdgVariablesWinOverTheHomeDefaults) {
@@ -130,14 +130,14 @@ TEST(Directories, XdgVariablesWinOverTheHomeDefaults) {
     env.xdg_bin_home = "/xdg/bin";
     env.tmpdir = "/scratch";
     check(env, {
-        {"app_config", "/xdg/config/com.qelt.orvane.desktop"},
-        {"app_data", "/xdg/data/com.qelt.orvane.desktop"},
-        {"app_cache", "/home/u/.cache/com.qelt.orvane.desktop"},
-        {"app_log", "/xdg/state/com.qelt.orvane.desktop"},
-        {"font", "/xdg/data/fonts"},
-        {"executable", "/xdg/bin"},
-        {"temp", "/scratch"},
-    });
+                   {"app_config", "/xdg/config/com.qelt.orvane.desktop"},
+                   {"app_data", "/xdg/data/com.qelt.orvane.desktop"},
+                   {"app_cache", "/home/u/.cache/com.qelt.orvane.desktop"},
+                   {"app_log", "/xdg/state/com.qelt.orvane.desktop"},
+                   {"font", "/xdg/data/fonts"},
+                   {"executable", "/xdg/bin"},
+                   {"temp", "/scratch"},
+               });
 }
 
 TEST(Directories, WhatTheUserHasNotSetIsRefusedWithTheReason) {
@@ -146,22 +146,22 @@ TEST(Directories, WhatTheUserHasNotSetIsRefusedWithTheReason) {
     env.xdg_runtime_dir.reset();
     env.executable_path.reset();
     check(env, {
-        {"audio", "the user's user-dirs.dirs sets no XDG_MUSIC_DIR", false},
-        {"download", "the user's user-dirs.dirs sets no XDG_DOWNLOAD_DIR", false},
-        {"template", "the user's user-dirs.dirs sets no XDG_TEMPLATES_DIR", false},
-        {"desktop", "/home/u/Desktop"},  // the one user directory with a default
-        {"runtime", "XDG_RUNTIME_DIR is not set to an absolute path", false},
-        {"resource", "the running program's own path is unknown", false},
-    });
+                   {"audio", "the user's user-dirs.dirs sets no XDG_MUSIC_DIR", false},
+                   {"download", "the user's user-dirs.dirs sets no XDG_DOWNLOAD_DIR", false},
+                   {"template", "the user's user-dirs.dirs sets no XDG_TEMPLATES_DIR", false},
+                   {"desktop", "/home/u/Desktop"},  // the one user directory with a default
+                   {"runtime", "XDG_RUNTIME_DIR is not set to an absolute path", false},
+                   {"resource", "the running program's own path is unknown", false},
+               });
 
     DirectoryEnvironment homeless;
     homeless.home = "home/u";
     check(homeless, {
-        {"home", "the home directory is unknown (HOME is not an absolute path)", false},
-        {"app_data", "the home directory is unknown (HOME is not an absolute path)", false},
-        {"desktop", "the home directory is unknown (HOME is not an absolute path)", false},
-        {"temp", "/tmp"},
-    });
+                        {"home", "the home directory is unknown (HOME is not an absolute path)", false},
+                        {"app_data", "the home directory is unknown (HOME is not an absolute path)", false},
+                        {"desktop", "the home directory is unknown (HOME is not an absolute path)", false},
+                        {"temp", "/tmp"},
+                    });
 }
 
 TEST(Directories, APathIsJoinedOntoTheDirectoryButMustBeRelative) {
@@ -169,7 +169,8 @@ TEST(Directories, APathIsJoinedOntoTheDirectoryButMustBeRelative) {
     const auto& app_data = kind_named("app_data");
     EXPECT_EQ(*resolve_directory(app_data, "logs/today.txt", sources),
               "/home/u/.local/share/com.qelt.orvane.desktop/logs/today.txt");
-    EXPECT_EQ(*resolve_directory(app_data, "a/./b//../c/", sources), "/home/u/.local/share/com.qelt.orvane.desktop/a/c");
+    EXPECT_EQ(*resolve_directory(app_data, "a/./b//../c/", sources),
+              "/home/u/.local/share/com.qelt.orvane.desktop/a/c");
     EXPECT_EQ(*resolve_directory(app_data, "..", sources), "/home/u/.local/share");
     auto absolute = resolve_directory(app_data, "/etc/passwd", sources);
     ASSERT_FALSE(absolute);
@@ -180,8 +181,7 @@ TEST(Directories, TheAppsOwnDirectoriesEndInItsIdentifier) {
     auto manifest = manifest::build_app_manifest();
     ASSERT_TRUE(manifest);
     const PathSources sources{manifest->identifier, linux_env(), [] { return std::string("/"); }};
-    EXPECT_EQ(*resolve_directory(kind_named("app_data"), "", sources),
-              "/home/u/.local/share/com.qelt.orvane.desktop");
+    EXPECT_EQ(*resolve_directory(kind_named("app_data"), "", sources), "/home/u/.local/share/com.qelt.orvane.desktop");
     EXPECT_EQ(*resolve_directory(kind_named("app_config"), "", sources), "/home/u/.config/com.qelt.orvane.desktop");
 }
 
@@ -192,8 +192,8 @@ TEST(UserDirs, ReadsTheTwoWrittenFormsAndSkipsTheRest) {
         "  XDG_DOWNLOAD_DIR = \"/data/dl/\"  \r\n"
         "XDG_MUSIC_DIR=\"$HOME/My \\\"Music\\\"\"\n"
         "XDG_VIDEOS_DIR=\"$HOME\"\n"
-        "XDG_PICTURES_DIR=$HOME/Pictures\n"       // unquoted: skipped
-        "XDG_TEMPLATES_DIR=\"~/Templates\"\n"     // neither form: skipped
+        "XDG_PICTURES_DIR=$HOME/Pictures\n"        // unquoted: skipped
+        "XDG_TEMPLATES_DIR=\"~/Templates\"\n"      // neither form: skipped
         "XDG_PUBLICSHARE_DIR=\"$HOMEX/Public\"\n"  // not $HOME/: skipped
         "OTHER=\"/x\"\n"
         "XDG_DOCUMENTS_DIR\n";

@@ -134,11 +134,12 @@ TEST(DeliveryScript, CallsTheCallbackWithTheEventInAscii) {
 TEST(EventBusPayload, IsSerialisedOncePerEmitWhateverTheListeners) {
     int serialised = 0;
     std::vector<std::pair<std::string, std::string>> scripts;
-    EventBus bus{[&](std::string_view webview, std::string script) { scripts.emplace_back(webview, std::move(script)); },
-                 [&](const Json& payload) {
-                     ++serialised;
-                     return serialise_event_payload(payload);
-                 }};
+    EventBus bus{
+        [&](std::string_view webview, std::string script) { scripts.emplace_back(webview, std::move(script)); },
+        [&](const Json& payload) {
+            ++serialised;
+            return serialise_event_payload(payload);
+        }};
     std::vector<std::pair<CallbackId, ListenerId>> listeners;
     for (CallbackId handler = 1; handler <= 40; ++handler) {
         auto id = bus.listen(handler % 2 ? "main" : "other", "ping", EventTarget::any(), handler);
@@ -229,10 +230,10 @@ TEST_F(Bus, UnlistenRemovesOnlyTheWebViewsOwnListener) {
     const ListenerId mine = listen("main", "ping", EventTarget::any(), 1);
     const ListenerId theirs = listen("other", "ping", EventTarget::any(), 2);
 
-    EXPECT_FALSE(bus.unlisten("main", "ping", theirs));   // another page's listener stays
-    EXPECT_FALSE(bus.unlisten("main", "pong", mine));     // the event must agree
+    EXPECT_FALSE(bus.unlisten("main", "ping", theirs));  // another page's listener stays
+    EXPECT_FALSE(bus.unlisten("main", "pong", mine));    // the event must agree
     EXPECT_TRUE(bus.unlisten("main", "ping", mine));
-    EXPECT_FALSE(bus.unlisten("main", "ping", mine));     // already gone
+    EXPECT_FALSE(bus.unlisten("main", "ping", mine));  // already gone
 
     bus.emit("ping", nullptr);
     EXPECT_EQ(handlers(), (std::vector<std::uint32_t>{2}));

@@ -65,8 +65,8 @@ TEST(PosixPath, Join) {
         {{".", "."}, "."},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(join(c.parts), c.expected) << "join of " << c.parts.size() << " parts, first \""
-                                             << (c.parts.empty() ? "" : c.parts.front()) << "\"";
+        EXPECT_EQ(join(c.parts), c.expected)
+            << "join of " << c.parts.size() << " parts, first \"" << (c.parts.empty() ? "" : c.parts.front()) << "\"";
     }
 }
 
@@ -126,17 +126,16 @@ TEST(PosixPath, JoinAndResolveOfManyPartsStayLinear) {
     EXPECT_EQ(resolve(down, "/r"), rooted_deep);
     EXPECT_EQ(resolve(up_and_down, "/r"), expected_climb);
     const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(took, std::chrono::seconds(5)) << "joining " << k_parts << " parts took "
-                                             << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
-                                             << " ms";
+    EXPECT_LT(took, std::chrono::seconds(5))
+        << "joining " << k_parts << " parts took "
+        << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
 }
 
 TEST(PosixPath, Dirname) {
     const std::vector<OneCase> cases = {
-        {"", "."},       {".", "."},        {"..", "."},          {"a", "."},         {"a/", "."},
-        {"/", "/"},      {"//", "/"},       {"/a", "/"},          {"//a", "/"},       {"/a/", "/"},
-        {"/a/b", "/a"},  {"/a/b/", "/a"},   {"/a//b//", "/a"},    {"a/b", "a"},       {"a//b", "a"},
-        {"./a", "."},    {"../a", ".."},    {"/a/b/../c", "/a/b/.."},
+        {"", "."},         {".", "."},   {"..", "."},   {"a", "."},   {"a/", "."},    {"/", "/"},
+        {"//", "/"},       {"/a", "/"},  {"//a", "/"},  {"/a/", "/"}, {"/a/b", "/a"}, {"/a/b/", "/a"},
+        {"/a//b//", "/a"}, {"a/b", "a"}, {"a//b", "a"}, {"./a", "."}, {"../a", ".."}, {"/a/b/../c", "/a/b/.."},
     };
     for (const auto& c : cases) EXPECT_EQ(dirname(c.input), c.expected) << "dirname(\"" << c.input << "\")";
 }
@@ -172,9 +171,9 @@ TEST(PosixPath, Basename) {
 
 TEST(PosixPath, Extname) {
     const std::vector<OneCase> cases = {
-        {"", ""},           {".", ""},          {"..", ""},          {"...", "."},       {"a", ""},
-        {"a.", "."},        {"a.txt", ".txt"},  {"a.b.c", ".c"},     {".profile", ""},   {".a.b", ".b"},
-        {"..a", ".a"},      {"/x.y/z", ""},     {"/x/z.md/", ".md"}, {"/x/z.md//", ".md"}, {"a/.", ""},
+        {"", ""},      {".", ""},         {"..", ""},          {"...", "."},         {"a", ""},
+        {"a.", "."},   {"a.txt", ".txt"}, {"a.b.c", ".c"},     {".profile", ""},     {".a.b", ".b"},
+        {"..a", ".a"}, {"/x.y/z", ""},    {"/x/z.md/", ".md"}, {"/x/z.md//", ".md"}, {"a/.", ""},
         {"/", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(extname(c.input), c.expected) << "extname(\"" << c.input << "\")";
@@ -182,10 +181,11 @@ TEST(PosixPath, Extname) {
 
 TEST(PosixPath, IsAbsolute) {
     const std::vector<std::pair<std::string, bool>> cases = {
-        {"", false}, {".", false}, {"a/b", false}, {"./a", false}, {"~/a", false},
-        {"/", true}, {"//a", true}, {"/a/..", true},
+        {"", false},    {".", false}, {"a/b", false}, {"./a", false},
+        {"~/a", false}, {"/", true},  {"//a", true},  {"/a/..", true},
     };
-    for (const auto& [path, expected] : cases) EXPECT_EQ(is_absolute(path), expected) << "is_absolute(\"" << path << "\")";
+    for (const auto& [path, expected] : cases)
+        EXPECT_EQ(is_absolute(path), expected) << "is_absolute(\"" << path << "\")";
 }
 
 }  // namespace

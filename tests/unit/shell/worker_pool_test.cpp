@@ -70,7 +70,8 @@ TEST(WorkerPool, AFullQueueRefusesWithAClearTextAndRunsWhatItTook) {
 TEST(WorkerPool, ATaskThatThrowsAnswersItsCallAndTheWorkerGoesOn) {
     WorkerPool pool(1);
     std::promise<bridge::CallOutcome> outcome;
-    auto reply = std::make_shared<bridge::Reply>([&outcome](bridge::CallOutcome o) { outcome.set_value(std::move(o)); });
+    auto reply =
+        std::make_shared<bridge::Reply>([&outcome](bridge::CallOutcome o) { outcome.set_value(std::move(o)); });
     ASSERT_TRUE(pool.try_run_in_background([reply] { throw std::runtime_error("decoder blew up"); }));
     ASSERT_TRUE(pool.try_run_in_background([] { throw 42; }));  // not even an exception type
     reply.reset();

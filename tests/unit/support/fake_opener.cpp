@@ -42,7 +42,9 @@ FakeOpener::FakeOpener(const std::string& ending, const std::string& name) {
     // the finished record is renamed into place so a reader never sees half.
     const std::string script =
         "#!/bin/sh\n"
-        "record='" + m_records + "'/$$\n"
+        "record='" +
+        m_records +
+        "'/$$\n"
         "fds=$(for f in /proc/$$/fd/*; do printf '%s %s\\n' \"${f##*/}\" \"$(readlink \"$f\")\"; done)\n"
         "read -r pid comm state ppid pgrp sid rest < /proc/$$/stat\n"
         "{\n"

@@ -20,7 +20,7 @@ public:
     std::vector<shell::MonitorInfo> monitor_list;
     std::optional<shell::PhysicalPosition> cursor;
     shell::DisplayServer server = shell::DisplayServer::x11;
-    std::vector<std::string> toggled;  // labels, in order
+    std::vector<std::string> toggled;                          // labels, in order
     std::vector<std::pair<std::string, std::string>> scripts;  // web view label, script
 
     std::vector<std::string> window_labels() const override {

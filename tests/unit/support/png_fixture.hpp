@@ -14,8 +14,8 @@ struct PngShape {
     int bit_depth = 8;
     int colour_type = 6;  // 0 grey, 2 RGB, 3 palette, 4 grey + alpha, 6 RGBA
     bool interlaced = false;
-    std::vector<std::uint8_t> palette;       // RGB triples
-    std::vector<std::uint8_t> transparency;  // the tRNS chunk's body
+    std::vector<std::uint8_t> palette;            // RGB triples
+    std::vector<std::uint8_t> transparency;       // the tRNS chunk's body
     std::vector<std::vector<std::uint8_t>> rows;  // packed samples, big-endian for 16 bits
 };
 

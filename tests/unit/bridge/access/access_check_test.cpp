@@ -110,8 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
         AccessCase{"tray_remote", "plugin:tray|set_icon", "main", "main", dashboard,
                    "Command plugin:tray|set_icon not allowed by ACL"},
         // The channel-data command needs no grant, from any page in any window.
-        AccessCase{"channel_fetch_remote_other_window", "plugin:__BRIDGE_CHANNEL__|fetch", "popup", "popup",
-                   dashboard, nullptr, false},
+        AccessCase{"channel_fetch_remote_other_window", "plugin:__BRIDGE_CHANNEL__|fetch", "popup", "popup", dashboard,
+                   nullptr, false},
         AccessCase{"channel_fetch_local_main", "plugin:__BRIDGE_CHANNEL__|fetch", "main", "main", local, nullptr,
                    false},
         AccessCase{"channel_fetch_other_case", "plugin:__bridge_channel__|fetch", "main", "main", local,
@@ -163,10 +163,9 @@ TEST(CapabilityLookup, RemoteGrantsMatchOnlyTheirUrls) {
     set.allowed["plugin:x|y"] = {remote_grant};
     EXPECT_EQ(set.lookup("plugin:x|y", "main", "main", CommandOrigin::remote("https://app.example.com/a")),
               std::vector<CommandGrant>{remote_grant});
-    EXPECT_TRUE(set.lookup("plugin:x|y", "main", "main", CommandOrigin::remote("https://evil.com/.example.com/"))
-                    .empty());
-    EXPECT_TRUE(set.lookup("plugin:x|y", "other", "other", CommandOrigin::remote("https://app.example.com/a"))
-                    .empty());
+    EXPECT_TRUE(
+        set.lookup("plugin:x|y", "main", "main", CommandOrigin::remote("https://evil.com/.example.com/")).empty());
+    EXPECT_TRUE(set.lookup("plugin:x|y", "other", "other", CommandOrigin::remote("https://app.example.com/a")).empty());
     // A remote grant never covers a local page, nor a local grant a remote one.
     EXPECT_TRUE(set.lookup("plugin:x|y", "main", "main", local).empty());
 }
@@ -219,10 +218,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TargetCase{"plugin:shell|open", {K::plugin, "shell", "open"}},
                     TargetCase{"plugin:window", {K::plugin, "window", ""}},
                     TargetCase{"plugin:window|", {K::plugin, "window", ""}},
-                    TargetCase{"plugin:|open", {K::plugin, "", "open"}},
-                    TargetCase{"plugin:", {K::plugin, "", ""}},
-                    TargetCase{"plugin:a|b|c", {K::plugin, "a", "b"}},
-                    TargetCase{"plugin:a||c", {K::plugin, "a", ""}},
+                    TargetCase{"plugin:|open", {K::plugin, "", "open"}}, TargetCase{"plugin:", {K::plugin, "", ""}},
+                    TargetCase{"plugin:a|b|c", {K::plugin, "a", "b"}}, TargetCase{"plugin:a||c", {K::plugin, "a", ""}},
                     TargetCase{"plugin:__BRIDGE_CHANNEL__|fetch", {K::plugin, "__BRIDGE_CHANNEL__", "fetch"}},
                     TargetCase{"plugin:tray|set_icon", {K::plugin, "tray", "set_icon"}},
                     TargetCase{"greet", {K::application, "", "greet"}},

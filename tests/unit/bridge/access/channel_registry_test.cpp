@@ -137,7 +137,7 @@ TEST(ChannelRegistry, RefusesPushesBeyondItsLimitsUntilFetched) {
     ASSERT_TRUE(by_size.push(b, Bytes(5)));
     ASSERT_TRUE(by_size.push(b, Json("ab")));  // serialised as "ab" with quotes: 4 bytes, 9 in all
     EXPECT_FALSE(by_size.push(b, Bytes(2)));
-    EXPECT_TRUE(by_size.push(b, Bytes(1)));    // exactly at the limit
+    EXPECT_TRUE(by_size.push(b, Bytes(1)));  // exactly at the limit
     EXPECT_FALSE(by_size.push(b, Bytes(1)));
     EXPECT_FALSE(by_size.push(b, Bytes(100)));
     EXPECT_EQ(by_size.fetch(b, "main")->messages.size(), 3u);

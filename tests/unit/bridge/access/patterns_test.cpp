@@ -16,9 +16,7 @@ struct PatternCase {
     bool matches;
 };
 
-void PrintTo(const PatternCase& c, std::ostream* os) {
-    *os << '"' << c.pattern << "\" vs \"" << c.text << '"';
-}
+void PrintTo(const PatternCase& c, std::ostream* os) { *os << '"' << c.pattern << "\" vs \"" << c.text << '"'; }
 
 class LabelPattern : public testing::TestWithParam<PatternCase> {};
 

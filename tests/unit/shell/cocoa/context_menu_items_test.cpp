@@ -10,11 +10,10 @@ namespace {
 using shell::cocoa::ContextMenuEntry;
 
 TEST(IsUnavailableContextItem, RemovesNewWindowsAndDownloadsOnly) {
-    for (std::string_view gone :
-         {"WKMenuItemIdentifierOpenLinkInNewWindow", "WKMenuItemIdentifierOpenImageInNewWindow",
-          "WKMenuItemIdentifierOpenMediaInNewWindow", "WKMenuItemIdentifierOpenFrameInNewWindow",
-          "WKMenuItemIdentifierDownloadLinkedFile", "WKMenuItemIdentifierDownloadImage",
-          "WKMenuItemIdentifierDownloadMedia"}) {
+    for (std::string_view gone : {"WKMenuItemIdentifierOpenLinkInNewWindow", "WKMenuItemIdentifierOpenImageInNewWindow",
+                                  "WKMenuItemIdentifierOpenMediaInNewWindow",
+                                  "WKMenuItemIdentifierOpenFrameInNewWindow", "WKMenuItemIdentifierDownloadLinkedFile",
+                                  "WKMenuItemIdentifierDownloadImage", "WKMenuItemIdentifierDownloadMedia"}) {
         EXPECT_TRUE(shell::cocoa::is_unavailable_context_item(gone)) << gone;
     }
     // "OpenLink" begins like "OpenLinkInNewWindow" and opens the link in place.

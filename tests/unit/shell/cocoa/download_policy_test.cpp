@@ -8,8 +8,8 @@
 namespace {
 
 TEST(IsAttachmentDisposition, ReadsTheDispositionType) {
-    for (const char* value : {"attachment", "Attachment", "ATTACHMENT; filename=\"a.pdf\"", " attachment ;filename=a",
-                              "\tattachment"}) {
+    for (const char* value :
+         {"attachment", "Attachment", "ATTACHMENT; filename=\"a.pdf\"", " attachment ;filename=a", "\tattachment"}) {
         EXPECT_TRUE(shell::cocoa::is_attachment_disposition(value)) << value;
     }
     for (const char* value : {"", "inline", "inline; filename=attachment", "attachments", "attach", "attachment-x",
@@ -24,9 +24,9 @@ TEST(ResponseIsDownload, CancelsWhatCannotBeShownOrIsAnAttachment) {
         std::optional<std::string_view> disposition;
         bool download;
     };
-    for (const Case& c : {Case{true, std::nullopt, false}, Case{true, "inline", false},
-                          Case{true, "attachment; filename=a.zip", true}, Case{false, std::nullopt, true},
-                          Case{false, "inline", true}}) {
+    for (const Case& c :
+         {Case{true, std::nullopt, false}, Case{true, "inline", false}, Case{true, "attachment; filename=a.zip", true},
+          Case{false, std::nullopt, true}, Case{false, "inline", true}}) {
         EXPECT_EQ(shell::cocoa::response_is_download(c.can_show, c.disposition), c.download)
             << c.can_show << " " << c.disposition.value_or("(none)");
     }

@@ -45,15 +45,15 @@ TEST(InfoPlist, TheBundleOfThisApplication) {
         const char* key;
         const char* value;
     };
-    for (const Entry& entry : {Entry{"CFBundleName", "<string>Orvane</string>"},
-                               Entry{"CFBundleIdentifier", "<string>com.qelt.orvane.desktop</string>"},
-                               Entry{"CFBundleShortVersionString", "<string>1.0.0</string>"},
-                               Entry{"CFBundleVersion", "<string>1.0.0</string>"},
-                               Entry{"CFBundleExecutable", "<string>orvane_desktop</string>"},
-                               Entry{"CFBundleIconFile", "<string>icon.icns</string>"},
-                               Entry{"CFBundlePackageType", "<string>APPL</string>"},
-                               Entry{"LSMinimumSystemVersion", "<string>11.0</string>"},
-                               Entry{"NSHighResolutionCapable", "<true/>"}}) {
+    for (const Entry& entry :
+         {Entry{"CFBundleName", "<string>Orvane</string>"},
+          Entry{"CFBundleIdentifier", "<string>com.qelt.orvane.desktop</string>"},
+          Entry{"CFBundleShortVersionString", "<string>1.0.0</string>"},
+          Entry{"CFBundleVersion", "<string>1.0.0</string>"},
+          Entry{"CFBundleExecutable", "<string>orvane_desktop</string>"},
+          Entry{"CFBundleIconFile", "<string>icon.icns</string>"},
+          Entry{"CFBundlePackageType", "<string>APPL</string>"},
+          Entry{"LSMinimumSystemVersion", "<string>11.0</string>"}, Entry{"NSHighResolutionCapable", "<true/>"}}) {
         EXPECT_EQ(plist_value(*plist, entry.key), std::optional<std::string>(entry.value)) << entry.key;
     }
     // The manifest sets no copyright, so the bundle claims none.

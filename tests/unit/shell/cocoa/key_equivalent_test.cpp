@@ -32,7 +32,8 @@ TEST(KeyEquivalent, EachModifierHasItsOwnKey) {
                           Case{Modifier::alt, {"k", false, false, true, false}},
                           Case{Modifier::control, {"k", false, false, false, true}},
                           Case{menu::Modifiers(), {"k", false, false, false, false}}}) {
-        EXPECT_EQ(shell::cocoa::key_equivalent(menu::Shortcut{c.modifiers, U'k'}), c.expected) << int{c.modifiers.bits()};
+        EXPECT_EQ(shell::cocoa::key_equivalent(menu::Shortcut{c.modifiers, U'k'}), c.expected)
+            << int{c.modifiers.bits()};
     }
 }
 
@@ -43,14 +44,12 @@ TEST(KeyEquivalent, TheDefaultBarsShortcuts) {
         std::string_view title;
         KeyEquivalent expected;
     };
-    for (const Case& c : {Case{"Redo", {"z", true, true, false, false}},
-                          Case{"Undo", {"z", true, false, false, false}},
-                          Case{"Hide Others", {"h", true, false, true, false}},
-                          Case{"Toggle Full Screen", {"f", true, false, false, true}},
-                          Case{"Close Window", {"w", true, false, false, false}},
-                          Case{"Quit Orvane", {"q", true, false, false, false}},
-                          Case{"Zoom", {}},
-                          Case{"About Orvane", {}}}) {
+    for (const Case& c :
+         {Case{"Redo", {"z", true, true, false, false}}, Case{"Undo", {"z", true, false, false, false}},
+          Case{"Hide Others", {"h", true, false, true, false}},
+          Case{"Toggle Full Screen", {"f", true, false, false, true}},
+          Case{"Close Window", {"w", true, false, false, false}}, Case{"Quit Orvane", {"q", true, false, false, false}},
+          Case{"Zoom", {}}, Case{"About Orvane", {}}}) {
         const menu::StandardEntry* entry = find_entry(bar.menus, c.title);
         ASSERT_NE(entry, nullptr) << c.title;
         EXPECT_EQ(shell::cocoa::key_equivalent(entry->shortcut), c.expected) << c.title;

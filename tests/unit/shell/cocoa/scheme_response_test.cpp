@@ -18,10 +18,10 @@ TEST(IsValidUri, TakesAddressesOfTheGenericSyntax) {
 }
 
 TEST(IsValidUri, RefusesWhatNoUriHolds) {
-    for (const char* text : {"", "localhost/index.html", ":no-scheme", "1app://localhost", "a_p://localhost",
-                             "app://localhost/a b", "app://localhost/%zz", "app://localhost/%4", "app://localhost/%",
-                             "app://localhost/\xc3\xa9", "app://localhost/\"q\"", "app://localhost/<x>",
-                             "app://localhost/a\\b", "app://localhost/{x}"}) {
+    for (const char* text :
+         {"", "localhost/index.html", ":no-scheme", "1app://localhost", "a_p://localhost", "app://localhost/a b",
+          "app://localhost/%zz", "app://localhost/%4", "app://localhost/%", "app://localhost/\xc3\xa9",
+          "app://localhost/\"q\"", "app://localhost/<x>", "app://localhost/a\\b", "app://localhost/{x}"}) {
         EXPECT_FALSE(shell::cocoa::is_valid_uri(text)) << text;
     }
 }

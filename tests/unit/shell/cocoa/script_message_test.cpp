@@ -53,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"remote_request_in_an_app_document",
                   {"https://dash.example.com/", "app", "localhost", 0},
                   "app://localhost"},
-        FrameCase{"other_port_than_the_origin", {"https://a.example:8443/", "https", "a.example", 0}, "https://a.example"},
+        FrameCase{
+            "other_port_than_the_origin", {"https://a.example:8443/", "https", "a.example", 0}, "https://a.example"},
         FrameCase{"origin_port_written_when_not_default",
                   {"https://a.example/", "https", "a.example", 8443},
                   "https://a.example:8443"},
@@ -63,9 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"no_request", {"", "app", "localhost", 0}, "app://localhost"},
         FrameCase{"opaque_origin", {"app://localhost/", "", "", 0}, "null"},
         FrameCase{"address_without_authority", {"about:blank", "app", "localhost", 0}, "app://localhost"},
-        FrameCase{"ipv6_host_with_port",
-                  {"http://[::1]:8080/x", "http", "[::1]", 8080},
-                  "http://[::1]:8080/x"},
+        FrameCase{"ipv6_host_with_port", {"http://[::1]:8080/x", "http", "[::1]", 8080}, "http://[::1]:8080/x"},
         FrameCase{"port_that_is_no_number", {"app://localhost:x/", "app", "localhost", 0}, "app://localhost"}),
     [](const testing::TestParamInfo<FrameCase>& param_info) { return param_info.param.name; });
 
@@ -97,9 +96,11 @@ TEST(PostedParts, FindsTheThreePartsWithinTheirBounds) {
             EXPECT_LE(to, c.post.size());
             spans.push_back(to - from);
             const std::size_t found = c.post.substr(from, to - from).find(u'\n');
-            return found == std::u16string::npos ? std::optional<std::size_t>() : std::optional<std::size_t>(from + found);
+            return found == std::u16string::npos ? std::optional<std::size_t>()
+                                                 : std::optional<std::size_t>(from + found);
         });
-        const std::string name(c.post.begin(), c.post.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(c.post.size(), 20)));
+        const std::string name(c.post.begin(),
+                               c.post.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(c.post.size(), 20)));
         ASSERT_EQ(parts.has_value(), c.lengths.has_value()) << name;
         // The header is looked for only as far as the bridge reads one.
         if (spans.size() > 1) {

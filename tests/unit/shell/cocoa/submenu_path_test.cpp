@@ -25,8 +25,8 @@ Submenu submenu(std::string title, std::vector<MenuItem> items) {
 }
 
 Submenu windows_menu() {
-    return submenu("Window", {menu::make_standard_item(menu::StandardItem::minimize, "Orvane"), MenuItem{menu::Separator{}},
-                              custom("7", "Dashboard")});
+    return submenu("Window", {menu::make_standard_item(menu::StandardItem::minimize, "Orvane"),
+                              MenuItem{menu::Separator{}}, custom("7", "Dashboard")});
 }
 
 menu::MenuBar bar_of(std::vector<Submenu> menus) {
@@ -61,10 +61,12 @@ TEST(SubmenuPath, FindsTheSubmenuThatMatchesItemForItem) {
         Path path;
     };
     for (const Case& c : {
-             Case{"at the top", bar_of({submenu("File", {}), windows_menu()}), windows_menu(), std::vector<std::size_t>{1}},
+             Case{"at the top", bar_of({submenu("File", {}), windows_menu()}), windows_menu(),
+                  std::vector<std::size_t>{1}},
              Case{"inside another submenu", bar_of({submenu("File", {}), nested}), windows_menu(),
                   std::vector<std::size_t>{1, 1}},
-             Case{"the first of two", bar_of({windows_menu(), windows_menu()}), windows_menu(), std::vector<std::size_t>{0}},
+             Case{"the first of two", bar_of({windows_menu(), windows_menu()}), windows_menu(),
+                  std::vector<std::size_t>{0}},
              Case{"another title", bar_of({windows_menu()}), renamed, std::nullopt},
              Case{"another item", bar_of({windows_menu()}), other_item, std::nullopt},
              Case{"another state", bar_of({windows_menu()}), disabled, std::nullopt},

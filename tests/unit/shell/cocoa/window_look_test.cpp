@@ -45,7 +45,8 @@ TEST_P(WindowLookFromDefinition, ChangesOnlyWhatTheSettingMeans) {
 INSTANTIATE_TEST_SUITE_P(
     Settings, WindowLookFromDefinition,
     testing::Values(
-        LookCase{"not_closable", [](WindowConfig& c) { c.closable = false; }, [](WindowLook& l) { l.closable = false; }},
+        LookCase{"not_closable", [](WindowConfig& c) { c.closable = false; },
+                 [](WindowLook& l) { l.closable = false; }},
         LookCase{"not_minimizable", [](WindowConfig& c) { c.minimizable = false; },
                  [](WindowLook& l) { l.miniaturizable = false; }},
         LookCase{"not_maximizable_keeps_resizing", [](WindowConfig& c) { c.maximizable = false; },
@@ -84,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
                      l.closable = false;
                      l.miniaturizable = false;
                  }},
-        LookCase{"transparent_title_bar", [](WindowConfig& c) { c.title_bar_style = manifest::TitleBarStyle::transparent; },
+        LookCase{"transparent_title_bar",
+                 [](WindowConfig& c) { c.title_bar_style = manifest::TitleBarStyle::transparent; },
                  [](WindowLook& l) { l.titlebar_transparent = true; }},
         LookCase{"overlay_title_bar_puts_the_page_under_it",
                  [](WindowConfig& c) { c.title_bar_style = manifest::TitleBarStyle::overlay; },
@@ -125,10 +127,10 @@ TEST(ContentSizes, TheInitialSizeIsHeldWithinTheLimits) {
         double expected_width, expected_height;
     };
     for (const Case& c : {
-             Case{800, 600, 900, 700, {}, {}, 900, 700},       // below the minimum
+             Case{800, 600, 900, 700, {}, {}, 900, 700},        // below the minimum
              Case{2000, 1500, {}, {}, 1600, 1000, 1600, 1000},  // above the maximum
-             Case{1000, 500, 900, {}, {}, 400, 1000, 400},     // one limit on each axis
-             Case{1000, 500, 900, 600, 700, 550, 900, 600},    // a minimum over the maximum wins
+             Case{1000, 500, 900, {}, {}, 400, 1000, 400},      // one limit on each axis
+             Case{1000, 500, 900, 600, 700, 550, 900, 600},     // a minimum over the maximum wins
          }) {
         WindowConfig config;
         config.width = c.width;

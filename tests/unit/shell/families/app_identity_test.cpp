@@ -32,7 +32,8 @@ DirectoryEnvironment linux_home(std::string home) {
     return env;
 }
 
-DirectoryEnvironment with_xdg(DirectoryEnvironment env, std::optional<std::string> data, std::optional<std::string> cache) {
+DirectoryEnvironment with_xdg(DirectoryEnvironment env, std::optional<std::string> data,
+                              std::optional<std::string> cache) {
     env.xdg_data_home = std::move(data);
     env.xdg_cache_home = std::move(cache);
     return env;
@@ -62,8 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "/home/u/.local/share" + id},
         DirectoryCase{"linux_cache", linux_home("/home/u"), BaseDirectory::cache, "/home/u/.cache" + id},
         DirectoryCase{"linux_log", linux_home("/home/u"), BaseDirectory::log, "/home/u/.local/state" + id},
-        DirectoryCase{"xdg_overrides", with_xdg(linux_home("/home/u"), "/xdg/data", "/xdg/cache"),
-                      BaseDirectory::data, "/xdg/data" + id},
+        DirectoryCase{"xdg_overrides", with_xdg(linux_home("/home/u"), "/xdg/data", "/xdg/cache"), BaseDirectory::data,
+                      "/xdg/data" + id},
         DirectoryCase{"relative_xdg_is_ignored", with_xdg(linux_home("/home/u"), "rel/data", std::nullopt),
                       BaseDirectory::data, "/home/u/.local/share" + id},
         DirectoryCase{"trailing_slash_home", linux_home("/home/u/"), BaseDirectory::cache, "/home/u/.cache" + id},

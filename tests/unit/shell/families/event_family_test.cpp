@@ -31,7 +31,8 @@ protected:
     EventBus bus{[this](std::string_view webview, std::string script) {
         const auto at = script.rfind(")(");
         const auto comma = script.find(", ", at);
-        delivered.push_back({std::string(webview), static_cast<std::uint32_t>(std::stoul(script.substr(at + 2, comma - at - 2))),
+        delivered.push_back({std::string(webview),
+                             static_cast<std::uint32_t>(std::stoul(script.substr(at + 2, comma - at - 2))),
                              Json::parse(script.substr(comma + 2, script.size() - comma - 4))});
     }};
     std::vector<Delivered> delivered;
@@ -44,8 +45,8 @@ protected:
 
 TEST_F(EventFamily, AnEmittedEventReachesTheListenersOfOtherPages) {
     const auto any = listen("main", {{"event", "chat"}, {"handler", 7}});
-    const auto own = listen("other", {{"event", "chat"}, {"target", {{"kind", "window"}, {"label", "other"}}},
-                                      {"handler", 8}});
+    const auto own =
+        listen("other", {{"event", "chat"}, {"target", {{"kind", "window"}, {"label", "other"}}}, {"handler", 8}});
     listen("other", {{"event", "else"}, {"handler", 9}});
 
     EXPECT_EQ(value_of(call(*family, "emit", {{"event", "chat"}, {"payload", {1, 2}}})), nullptr);
@@ -89,9 +90,10 @@ TEST_F(EventFamily, TheShellsWindowEventsReachTheWindowsListeners) {
     listen("main", {{"event", "window:resized"}, {"target", {{"kind", "window"}, {"label", "main"}}}, {"handler", 1}});
     listen("main", {{"event", "window:resized"}, {"target", {{"kind", "window"}, {"label", "other"}}}, {"handler", 2}});
     const auto app_id = listen("other", {{"event", "app:window-destroyed"}, {"handler", 3}});
-    listen("other", {{"event", "window:destroyed"}, {"target", {{"kind", "window"}, {"label", "other"}}}, {"handler", 4}});
-    const auto own_id =
-        listen("main", {{"event", "window:destroyed"}, {"target", {{"kind", "window"}, {"label", "main"}}}, {"handler", 5}});
+    listen("other",
+           {{"event", "window:destroyed"}, {"target", {{"kind", "window"}, {"label", "other"}}}, {"handler", 4}});
+    const auto own_id = listen(
+        "main", {{"event", "window:destroyed"}, {"target", {{"kind", "window"}, {"label", "main"}}}, {"handler", 5}});
 
     publish_window_event(bus, WindowEvent{"main", WindowEvent::Resized{{1000, 700}}});
     ASSERT_EQ(delivered.size(), 1u);
@@ -116,8 +118,10 @@ struct ArgumentCase {
 
 TEST_F(EventFamily, ArgumentsAreRefusedWithTheSharedWording) {
     const std::vector<ArgumentCase> cases = {
-        {"listen", R"({"handler": 1})", "invalid args `event` for command `listen`: command listen missing required key event"},
-        {"listen", R"({"event": "a"})", "invalid args `handler` for command `listen`: command listen missing required key handler"},
+        {"listen", R"({"handler": 1})",
+         "invalid args `event` for command `listen`: command listen missing required key event"},
+        {"listen", R"({"event": "a"})",
+         "invalid args `handler` for command `listen`: command listen missing required key handler"},
         {"listen", R"({"event": "a", "handler": 4294967296})",
          "invalid args `handler` for command `listen`: invalid value: integer `4294967296`, expected u32"},
         {"listen", R"({"event": "a", "handler": -1})",
@@ -131,7 +135,8 @@ TEST_F(EventFamily, ArgumentsAreRefusedWithTheSharedWording) {
         {"unlisten", R"({"event": "a"})",
          "invalid args `eventId` for command `unlisten`: command unlisten missing required key eventId"},
         {"emit", R"({})", "invalid args `event` for command `emit`: command emit missing required key event"},
-        {"emit", R"({"event": 5})", "invalid args `event` for command `emit`: invalid type: integer `5`, expected a string"},
+        {"emit", R"({"event": 5})",
+         "invalid args `event` for command `emit`: invalid type: integer `5`, expected a string"},
         {"emit_to", R"({"event": "a"})",
          "invalid args `target` for command `emit_to`: command emit_to missing required key target"},
         {"emit_to", R"({"event": "a", "target": null})",
@@ -159,8 +164,9 @@ TEST_F(AppListeners, ARegisteredListenerGetsTheApplicationsEvents) {
                                   {"main", "main"}))
                         .get<std::uint32_t>();
     publish_window_event(bus, WindowEvent{"other", WindowEvent::Destroyed{}});
-    EXPECT_EQ(delivered, (std::vector<Delivered>{
-                             {"main", 41, {{"event", "app:window-destroyed"}, {"id", id}, {"payload", {{"label", "other"}}}}}}));
+    EXPECT_EQ(delivered,
+              (std::vector<Delivered>{
+                  {"main", 41, {{"event", "app:window-destroyed"}, {"id", id}, {"payload", {{"label", "other"}}}}}}));
 
     delivered.clear();
     EXPECT_EQ(value_of(call(*app, "remove_listener", {{"event", "app:window-destroyed"}, {"eventId", id}})), nullptr);
@@ -218,16 +224,20 @@ TEST(WindowEventMessage, NamesEveryKindAndCarriesTheLabel) {
         {WindowEvent::FocusChanged{false}, "window:focus-changed", {{"label", "w"}, {"focused", false}}},
         {WindowEvent::CloseRequested{}, "window:close-requested", {{"label", "w"}}},
         {WindowEvent::ThemeChanged{manifest::Theme::dark}, "window:theme-changed", {{"label", "w"}, {"theme", "dark"}}},
-        {WindowEvent::ScaleChanged{2.0, {2560, 1600}}, "window:scale-changed",
+        {WindowEvent::ScaleChanged{2.0, {2560, 1600}},
+         "window:scale-changed",
          {{"label", "w"}, {"scaleFactor", 2.0}, {"width", 2560}, {"height", 1600}}},
         {WindowEvent::Destroyed{}, "window:destroyed", {{"label", "w"}}},
         // Paths keep their order and their bytes; no path is an empty list, not an absent key.
-        {WindowEvent::DragEntered{{"/home/u/a b.txt", "/tmp/\u00e9"}, {10, -2}}, "window:drag-enter",
+        {WindowEvent::DragEntered{{"/home/u/a b.txt", "/tmp/\u00e9"}, {10, -2}},
+         "window:drag-enter",
          {{"label", "w"}, {"paths", {"/home/u/a b.txt", "/tmp/\u00e9"}}, {"x", 10}, {"y", -2}}},
-        {WindowEvent::DragEntered{{}, {0, 0}}, "window:drag-enter",
+        {WindowEvent::DragEntered{{}, {0, 0}},
+         "window:drag-enter",
          {{"label", "w"}, {"paths", Json::array()}, {"x", 0}, {"y", 0}}},
         {WindowEvent::DragMoved{{640, 400}}, "window:drag-over", {{"label", "w"}, {"x", 640}, {"y", 400}}},
-        {WindowEvent::DragDropped{{"/x"}, {1, 2}}, "window:drag-drop",
+        {WindowEvent::DragDropped{{"/x"}, {1, 2}},
+         "window:drag-drop",
          {{"label", "w"}, {"paths", {"/x"}}, {"x", 1}, {"y", 2}}},
         {WindowEvent::DragLeft{}, "window:drag-leave", {{"label", "w"}}},
     };

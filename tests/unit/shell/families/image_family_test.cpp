@@ -25,9 +25,8 @@ using Bytes = std::vector<std::uint8_t>;
 class ImageFamily : public testing::Test {
 protected:
     ImageFamily() : family(make_image_family(resources)), caller(*family) {
-        dir = std::filesystem::temp_directory_path() /
-              ("image-family-" + std::to_string(getpid()) + "-" +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = std::filesystem::temp_directory_path() / ("image-family-" + std::to_string(getpid()) + "-" +
+                                                        testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir);
     }
     ~ImageFamily() override { std::filesystem::remove_all(dir); }
@@ -75,7 +74,8 @@ TEST_F(ImageFamily, NewRefusesPixelsThatDoNotFitTheSize) {
     const std::vector<Case> cases = {
         {{{"rgba", Json::array({1, 2, 3})}, {"width", 1}, {"height", 1}},
          "rgba holds 3 bytes, but a 1 x 1 image needs 4 (width * height * 4)"},
-        {{{"rgba", four}, {"width", 2}, {"height", 1}}, "rgba holds 4 bytes, but a 2 x 1 image needs 8 (width * height * 4)"},
+        {{{"rgba", four}, {"width", 2}, {"height", 1}},
+         "rgba holds 4 bytes, but a 2 x 1 image needs 8 (width * height * 4)"},
         {{{"rgba", Json::array({1, 2, 3, 4, 5})}, {"width", 1}, {"height", 1}},
          "rgba holds 5 bytes, but a 1 x 1 image needs 4 (width * height * 4)"},
         {{{"rgba", Json::array()}, {"width", 0}, {"height", 0}}, "an image must be at least 1 x 1 pixels"},
@@ -86,7 +86,8 @@ TEST_F(ImageFamily, NewRefusesPixelsThatDoNotFitTheSize) {
          "invalid args `height` for command `new`: invalid value: integer `-1`, expected u64"},
         {{{"rgba", four}, {"width", "1"}, {"height", 1}},
          "invalid args `width` for command `new`: invalid type: string \"1\", expected u64"},
-        {{{"rgba", four}, {"height", 1}}, "invalid args `width` for command `new`: command new missing required key width"},
+        {{{"rgba", four}, {"height", 1}},
+         "invalid args `width` for command `new`: command new missing required key width"},
         {{{"width", 1}, {"height", 1}}, "invalid args `rgba` for command `new`: command new missing required key rgba"},
         {{{"rgba", "AQIDBA=="}, {"width", 1}, {"height", 1}},
          "invalid args `rgba` for command `new`: invalid type: string \"AQIDBA==\", expected a sequence of bytes"},
@@ -102,9 +103,10 @@ TEST_F(ImageFamily, NewRefusesPixelsThatDoNotFitTheSize) {
          "invalid args `rgba` for command `new`: invalid type: string \"2\", expected u8"},
     };
     for (const auto& c : cases) EXPECT_EQ(caller.call("new", c.args).error(), c.error) << c.args.dump();
-    EXPECT_EQ(caller.call_bytes("new", {1, 2, 3, 4}).error(),
-              "invalid args `width` for command `new`: command new expected a value for key width but the IPC call used "
-              "a bytes payload");
+    EXPECT_EQ(
+        caller.call_bytes("new", {1, 2, 3, 4}).error(),
+        "invalid args `width` for command `new`: command new expected a value for key width but the IPC call used "
+        "a bytes payload");
     EXPECT_EQ(resources.size("main"), 0u) << "a refused call made an image";
 }
 
@@ -126,7 +128,8 @@ TEST_F(ImageFamily, FromBytesTakesAnArrayOrTheRawPayload) {
 TEST_F(ImageFamily, FromBytesRefusesWhatIsNotAPng) {
     Bytes truncated = test_support::solid_png(4, 4, 1, 1, 1, 1);
     truncated.resize(truncated.size() - 20);
-    EXPECT_EQ(caller.call_bytes("from_bytes", {0xFF, 0xD8, 0xFF, 0xDB}).error(), "JPEG images are not supported; only PNG is");
+    EXPECT_EQ(caller.call_bytes("from_bytes", {0xFF, 0xD8, 0xFF, 0xDB}).error(),
+              "JPEG images are not supported; only PNG is");
     EXPECT_EQ(caller.call_bytes("from_bytes", {}).error(), "the image data is empty");
     EXPECT_EQ(caller.call_bytes("from_bytes", truncated).error(),
               "the PNG image is damaged: the data ends early: the file is truncated");
@@ -149,15 +152,11 @@ TEST_F(ImageFamily, FromPathRefusesFilesItCannotUse) {
     const auto text = write_file("notes.png", {'h', 'i'});
     const auto empty = write_file("empty.png", {});
     const auto huge = (dir / "huge.png").string();
-    {
-        std::ofstream out(huge, std::ios::binary);
-    }
+    { std::ofstream out(huge, std::ios::binary); }
     // Sparse: one byte over the limit without writing 64 MiB.
     std::filesystem::resize_file(huge, k_max_image_file_bytes + 1);
     const auto at_limit = (dir / "at_limit.png").string();
-    {
-        std::ofstream out(at_limit, std::ios::binary);
-    }
+    { std::ofstream out(at_limit, std::ios::binary); }
     std::filesystem::resize_file(at_limit, k_max_image_file_bytes);
     const auto missing = (dir / "missing.png").string();
 
@@ -168,7 +167,9 @@ TEST_F(ImageFamily, FromPathRefusesFilesItCannotUse) {
     const std::vector<Case> cases = {
         {{{"path", missing}}, "cannot read image file " + missing + ": No such file or directory"},
         {{{"path", dir.string()}}, "cannot read image file " + dir.string() + ": not a regular file"},
-        {{{"path", huge}}, "cannot read image file " + huge + ": the file is 67108865 bytes, more than the 67108864 an image file may have"},
+        {{{"path", huge}},
+         "cannot read image file " + huge +
+             ": the file is 67108865 bytes, more than the 67108864 an image file may have"},
         // At the limit the file is read, and then found not to be an image.
         {{{"path", at_limit}}, "image file " + at_limit + ": the data is not a PNG image"},
         {{{"path", text}}, "image file " + text + ": the data is not a PNG image"},
@@ -228,7 +229,8 @@ TEST_F(ImageFamily, FromPathRefusesAnUnreadableFile) {
     if (geteuid() == 0) GTEST_SKIP() << "root reads files whatever their mode";
     const auto path = write_file("locked.png", test_support::solid_png(1, 1, 0, 0, 0, 0));
     std::filesystem::permissions(path, std::filesystem::perms::none);
-    EXPECT_EQ(caller.call("from_path", {{"path", path}}).error(), "cannot read image file " + path + ": Permission denied");
+    EXPECT_EQ(caller.call("from_path", {{"path", path}}).error(),
+              "cannot read image file " + path + ": Permission denied");
 }
 
 TEST_F(ImageFamily, DecodingOffTheMainThreadKeepsNothingOfTheCall) {
@@ -244,7 +246,8 @@ TEST_F(ImageFamily, DecodingOffTheMainThreadKeepsNothingOfTheCall) {
     ASSERT_TRUE(by_path->ok()) << by_path->error();
     ASSERT_TRUE(by_bytes->ok()) << by_bytes->error();
     EXPECT_EQ(resources.size("main"), 2u);
-    EXPECT_EQ(caller.call("size", {{"rid", by_path->outcome.value}}).outcome.value, Json({{"width", 3}, {"height", 1}}));
+    EXPECT_EQ(caller.call("size", {{"rid", by_path->outcome.value}}).outcome.value,
+              Json({{"width", 3}, {"height", 1}}));
 }
 
 TEST_F(ImageFamily, AnImageDecodedAfterItsPageWentIsNotKept) {

@@ -45,7 +45,9 @@ struct Answer {
     std::future<Settled> future = promise.get_future();
 
     Reply reply() {
-        return Reply([this](CallOutcome outcome) { promise.set_value({std::move(outcome), std::this_thread::get_id()}); });
+        return Reply([this](CallOutcome outcome) {
+            promise.set_value({std::move(outcome), std::this_thread::get_id()});
+        });
     }
     std::optional<Settled> wait(std::chrono::milliseconds limit = std::chrono::seconds(10)) {
         if (future.wait_for(limit) != std::future_status::ready) return std::nullopt;
@@ -88,23 +90,20 @@ TEST(ShellFamily, InitialisationReadsTheOpenSettingFromTheShellEntry) {
     const std::vector<Case> cases = {
         {"no shell entry", nullptr, "", "https://ab", "mailto:a", default_pattern},
         {"an entry without open", json::object(), "", "tel:12", "tel:+12", default_pattern},
-        {"other members are not ours", json{{"scope", json::array()}}, "", "https://ab", "HTTPS://ab",
-         default_pattern},
+        {"other members are not ours", json{{"scope", json::array()}}, "", "https://ab", "HTTPS://ab", default_pattern},
         {"open null", json{{"open", nullptr}}, "", "https://ab", "https://a", default_pattern},
         {"open true", json{{"open", true}}, "", "mailto:ab", "ftp://ab", default_pattern},
         {"open false", json{{"open", false}}, "", "", "https://ab", "disabled^"},
         // Only the custom pattern tells these apart from the default.
-        {"open a pattern", json{{"open", "mailto:.|tel:\\+1"}}, "", "mailto:x", "https://ab",
-         "^mailto:.|tel:\\+1$"},
+        {"open a pattern", json{{"open", "mailto:.|tel:\\+1"}}, "", "mailto:x", "https://ab", "^mailto:.|tel:\\+1$"},
         {"open a pattern that does not compile", json{{"open", "("}}, invalid_pattern, "", "", ""},
         {"open a number", json{{"open", 5}},
-         "plugins > shell > open: invalid type: integer `5`, expected a boolean or a regex pattern string", "", "",
-         ""},
+         "plugins > shell > open: invalid type: integer `5`, expected a boolean or a regex pattern string", "", "", ""},
         {"open an array", json{{"open", json::array({"https://ab"})}},
          "plugins > shell > open: invalid type: sequence, expected a boolean or a regex pattern string", "", "", ""},
         {"shell a number", 5, "plugins > shell: invalid type: integer `5`, expected a map", "", "", ""},
-        {"shell a string", "https://.*", "plugins > shell: invalid type: string \"https://.*\", expected a map", "",
-         "", ""},
+        {"shell a string", "https://.*", "plugins > shell: invalid type: string \"https://.*\", expected a map", "", "",
+         ""},
         {"shell a boolean", true, "plugins > shell: invalid type: boolean `true`, expected a map", "", "", ""},
         {"shell an array", json::array(), "plugins > shell: invalid type: sequence, expected a map", "", "", ""},
     };

@@ -17,12 +17,8 @@ using test_support::call;
 using test_support::error_of;
 using test_support::value_of;
 
-MonitorInfo left_monitor() {
-    return {"DP-1", {{0, 0}, {1920, 1080}}, {{0, 24}, {1920, 1056}}, 1.0, true};
-}
-MonitorInfo right_monitor() {
-    return {std::nullopt, {{1920, 0}, {2560, 1440}}, {{1920, 0}, {2560, 1440}}, 2.0, false};
-}
+MonitorInfo left_monitor() { return {"DP-1", {{0, 0}, {1920, 1080}}, {{0, 24}, {1920, 1056}}, 1.0, true}; }
+MonitorInfo right_monitor() { return {std::nullopt, {{1920, 0}, {2560, 1440}}, {{1920, 0}, {2560, 1440}}, 2.0, false}; }
 
 WindowSnapshot main_window() {
     WindowSnapshot w;
@@ -71,9 +67,11 @@ protected:
     std::unique_ptr<bridge::CommandFamily> webview = make_webview_family(windows);
 };
 
-const Json left_json = Json::parse(R"({"name": "DP-1", "position": {"x": 0, "y": 0}, "size": {"width": 1920, "height": 1080},
+const Json left_json =
+    Json::parse(R"({"name": "DP-1", "position": {"x": 0, "y": 0}, "size": {"width": 1920, "height": 1080},
   "workArea": {"position": {"x": 0, "y": 24}, "size": {"width": 1920, "height": 1056}}, "scaleFactor": 1.0})");
-const Json right_json = Json::parse(R"({"name": null, "position": {"x": 1920, "y": 0}, "size": {"width": 2560, "height": 1440},
+const Json right_json =
+    Json::parse(R"({"name": null, "position": {"x": 1920, "y": 0}, "size": {"width": 2560, "height": 1440},
   "workArea": {"position": {"x": 1920, "y": 0}, "size": {"width": 2560, "height": 1440}}, "scaleFactor": 2.0})");
 
 struct GetterCase {
@@ -143,14 +141,12 @@ TEST_F(WindowFamily, MonitorFromPointFindsTheMonitorHoldingIt) {
         Json expected;
     };
     const std::vector<PointCase> cases = {
-        {0, 0, left_json},
-        {1919, 1079, left_json},
-        {1920, 0, right_json},          // the right edge belongs to the next monitor
-        {1919.9, 5, left_json},         // fractions fall to the pixel they are in
-        {-0.5, 5, nullptr},             // left of everything
-        {100, 1080, nullptr},           // below the left monitor, beside the taller right one
-        {2000, 1439, right_json},
-        {4480, 0, nullptr},
+        {0, 0, left_json},        {1919, 1079, left_json},
+        {1920, 0, right_json},   // the right edge belongs to the next monitor
+        {1919.9, 5, left_json},  // fractions fall to the pixel they are in
+        {-0.5, 5, nullptr},      // left of everything
+        {100, 1080, nullptr},    // below the left monitor, beside the taller right one
+        {2000, 1439, right_json}, {4480, 0, nullptr},
     };
     for (const PointCase& c : cases) {
         SCOPED_TRACE(c.x.dump() + "," + c.y.dump());
@@ -181,8 +177,8 @@ TEST_F(WindowFamily, ToggleMaximizeActsOnlyOnAWindowThatCanBeMaximisedAndResized
         bool resizable;
         bool toggles;
     };
-    for (const ToggleCase& c : std::vector<ToggleCase>{{true, true, true}, {false, true, false}, {true, false, false},
-                                                       {false, false, false}}) {
+    for (const ToggleCase& c : std::vector<ToggleCase>{
+             {true, true, true}, {false, true, false}, {true, false, false}, {false, false, false}}) {
         SCOPED_TRACE(std::to_string(c.maximizable) + std::to_string(c.resizable));
         windows.toggled.clear();
         windows.windows["main"].flags.maximizable = c.maximizable;
@@ -212,7 +208,8 @@ TEST_F(WindowFamily, WebViewsAreListedAndPlaced) {
 }
 
 TEST_F(WindowFamily, DeveloperToolsAreNotAvailable) {
-    EXPECT_EQ(error_of(call(*webview, "internal_toggle_devtools")), "developer tools are not available in this program");
+    EXPECT_EQ(error_of(call(*webview, "internal_toggle_devtools")),
+              "developer tools are not available in this program");
 }
 
 TEST_F(WindowFamily, TheFamiliesKeepTheirPageScripts) {
