@@ -4,7 +4,7 @@
 #   every tracked shell script, pyflakes on the Python under tests/ bench/ scripts/.
 # Usage: scripts/lint.sh [--no-format] [BASE]
 #   BASE        check only the C++ files changed since that commit (default: every tracked C++ file)
-#   --no-format skip the clang-format check (CI, until the tree has been formatted once)
+#   --no-format skip the clang-format check (while a change is still being written)
 # clang-tidy uses the compile_commands.json of the build in $ORVANE_BUILD_DIR
 # (default build/) and skips files that build does not compile; it covers the
 # platform-neutral sources only (the GTK and Cocoa backends are left out).

@@ -13,9 +13,8 @@ cd "$build"
 xvfb-run -a -s "-screen 0 1920x1200x24" dbus-run-session -- \
   ctest --output-on-failure --parallel "$(nproc)" --timeout 600 "$@"
 
-# The linters on this build's compile commands. --no-format until the tree
-# has been formatted once; then the flag goes.
-ORVANE_BUILD_DIR="$build" bash "$root/scripts/lint.sh" --no-format
+# The linters, clang-tidy on this build's compile commands.
+ORVANE_BUILD_DIR="$build" bash "$root/scripts/lint.sh"
 
 # A second tree under AddressSanitizer and UndefinedBehaviorSanitizer (clang):
 # the unit and integration suites again, and a short run of every fuzz target.
