@@ -13,6 +13,7 @@
 #include "fuzz_check.hpp"
 #include "bridge/routing/bridge_message.hpp"
 #include "bridge/routing/router.hpp"
+#include "tests/unit/support/task_runners.hpp"
 
 #include <array>
 #include <deque>
@@ -26,10 +27,7 @@ using bridge::Json;
 
 constexpr std::string_view k_key = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
 
-class InlineTasks final : public bridge::TaskRunner {
-public:
-    void run_in_background(std::function<void()> task) override { task(); }
-};
+using test_support::InlineTasks;
 
 // Handles every command. A payload object with "later": true is answered
 // after invoke returns (through the main-thread queue), one with

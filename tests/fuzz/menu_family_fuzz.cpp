@@ -6,6 +6,7 @@
 #include "fuzz_check.hpp"
 #include "menu/about_info.hpp"
 #include "shell/families/menu_family.hpp"
+#include "tests/unit/support/task_runners.hpp"
 
 #include <optional>
 #include <string>
@@ -23,10 +24,7 @@ public:
     bool set_system_menu(shell::SystemMenu, menu::Submenu) override { return false; }
 };
 
-class InlineTasks final : public bridge::TaskRunner {
-public:
-    void run_in_background(std::function<void()> task) override { task(); }
-};
+using test_support::InlineTasks;
 
 }  // namespace
 
