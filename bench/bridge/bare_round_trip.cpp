@@ -2,9 +2,12 @@
 // page, served from memory on a custom scheme, sends script messages to a
 // handler registered in the page's own world, which answers each at once.
 //
-//   bench_bare_round_trip [--sandbox] [WARMUP BATCHES BATCH]
+//   bench_bare_round_trip [--sandbox] [--two-worlds] [WARMUP BATCHES BATCH]
 //
 // --sandbox runs the web process in WebKitGTK's sandbox, as the app does.
+// --two-worlds sends each call through a relay in a script world of its own,
+// to a handler registered there: the crossings of the bridge's transport
+// without its work.
 // Prints the page's result, one JSON object: {"batches": [microseconds per
 // call, one per batch]}. Exits with 1 if the page has not finished in two
 // minutes.
@@ -51,11 +54,19 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
 
 int main(int argc, char** argv) {
     gtk_init(&argc, &argv);
-    const bool sandbox = argc > 1 && std::string_view(argv[1]) == "--sandbox";
-    char** counts = argv + (sandbox ? 2 : 1);
-    const int given = argc - (sandbox ? 2 : 1);
+    int first = 1;
+    // The flags come first, in this order.
+    const auto flag = [&](std::string_view name) {
+        if (first >= argc || name != argv[first]) return false;
+        ++first;
+        return true;
+    };
+    const bool sandbox = flag("--sandbox");
+    const bool two_worlds = flag("--two-worlds");
+    char** counts = argv + first;
+    const int given = argc - first;
     if (given != 0 && given != 3) {
-        g_printerr("usage: bench_bare_round_trip [--sandbox] [WARMUP BATCHES BATCH]\n");
+        g_printerr("usage: bench_bare_round_trip [--sandbox] [--two-worlds] [WARMUP BATCHES BATCH]\n");
         return 2;
     }
     const std::string warmup = given == 3 ? counts[0] : "200";
@@ -69,6 +80,17 @@ int main(int argc, char** argv) {
     WebKitUserContentManager* scripts = webkit_user_content_manager_new();
     webkit_user_content_manager_register_script_message_handler_with_reply(scripts, "bare", nullptr);
     g_signal_connect(scripts, "script-message-with-reply-received::bare", G_CALLBACK(on_message), nullptr);
+    if (two_worlds) {
+        constexpr const char* k_world = "bench-relay";
+        const std::string relay(bench_bridge::bare_relay);
+        WebKitUserScript* script =
+            webkit_user_script_new_for_world(relay.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, k_world, nullptr, nullptr);
+        webkit_user_content_manager_add_script(scripts, script);
+        webkit_user_script_unref(script);
+        webkit_user_content_manager_register_script_message_handler_with_reply(scripts, "relay", k_world);
+        g_signal_connect(scripts, "script-message-with-reply-received::relay", G_CALLBACK(on_message), nullptr);
+    }
 
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(window), "bare round trip");
@@ -79,7 +101,8 @@ int main(int argc, char** argv) {
     gtk_widget_show_all(window);
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
 
-    const std::string url = "bench://localhost/?warmup=" + warmup + "&batches=" + batches + "&batch=" + batch;
+    const std::string url = "bench://localhost/?warmup=" + warmup + "&batches=" + batches + "&batch=" + batch +
+                            (two_worlds ? "&worlds=2" : "");
     webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), url.c_str());
     g_timeout_add_seconds(
         120,

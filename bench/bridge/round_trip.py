@@ -9,7 +9,12 @@ plugin:app|name through the bridge's invoke, one call after the other. The
 baseline: BUILD_DIR/bench/bridge/bench_bare_round_trip, a bare WebKitGTK window
 whose page awaits a script message to a handler in its own world that answers
 at once, with its web process in WebKitGTK's sandbox as the shell's is. The
-same bare window without the sandbox runs too, for the sandbox's own share.
+same bare window without the sandbox runs too, for the sandbox's own share,
+and so does the bare window with its handler in a script world of its own,
+reached through a relay there as the bridge's transport reaches the native
+side (bench_bare_round_trip --two-worlds): the crossings without the bridge's
+work, for the share of the transport's shape and the share of what the bridge
+does on it.
 Both pages wait for their load event and one second more, so that the work
 around a page's start has settled, then make 2000 warm-up calls (with only
 200, the shell's first 2000 calls ran at twice its later time, the bare
@@ -38,9 +43,10 @@ WARMUP, BATCHES, BATCH = 2000, 10, 500
 TARGET = 1.2
 
 
-def bare_run(binary, sandbox):
+def bare_run(binary, sandbox, two_worlds=False):
+    flags = (["--sandbox"] if sandbox else []) + (["--two-worlds"] if two_worlds else [])
     with tempfile.TemporaryDirectory(prefix="bench-bare-home-") as home:
-        out = subprocess.run([str(binary)] + (["--sandbox"] if sandbox else []) + [str(WARMUP), str(BATCHES), str(BATCH)],
+        out = subprocess.run([str(binary)] + flags + [str(WARMUP), str(BATCHES), str(BATCH)],
                              capture_output=True, text=True, timeout=150, env={**os.environ, "HOME": home})
     if out.returncode != 0:
         raise SystemExit(f"the bare program failed: {out.stderr}")
@@ -86,10 +92,10 @@ def main():
     sys.path[:0] = [str(ROOT / "tests" / folder) for folder in ("integration", "e2e", "support")]
 
     load_before = f"{os.getloadavg()[0]:.2f}"
-    results = {"bare": [], "shell": [], "before": [], "no sandbox": []}
+    results = {"bare": [], "shell": [], "before": [], "no sandbox": [], "two worlds": []}
     for round_number in range(rounds + 1):
         order = [("bare", lambda: bare_run(bare, True)), ("shell", lambda: shell_run(host)),
-                 ("no sandbox", lambda: bare_run(bare, False))]
+                 ("no sandbox", lambda: bare_run(bare, False)), ("two worlds", lambda: bare_run(bare, True, True))]
         if baseline:
             order.insert(1, ("before", lambda: shell_run(baseline)))
         if round_number % 2:
@@ -110,6 +116,11 @@ def main():
         before_median, before_low = summary("before", results["before"])
         print(f"  ratio before / bare: {before_median / bare_median:.2f} of the medians, "
               f"{before_low / bare_low:.2f} of the 10th percentiles")
+    relay_median, relay_low = summary("two worlds", results["two worlds"])
+    print(f"  the two-world relay's own share, two worlds / bare: {relay_median / bare_median:.2f} of the medians, "
+          f"{relay_low / bare_low:.2f} of the 10th percentiles")
+    print(f"  what the bridge adds to the relay, shell / two worlds: {shell_median / relay_median:.2f} of the medians, "
+          f"{shell_low / relay_low:.2f} of the 10th percentiles")
     open_median, open_low = summary("no sandbox", results["no sandbox"])
     print(f"  the sandbox's own share, bare / bare without it: {bare_median / open_median:.2f} of the medians, "
           f"{bare_low / open_low:.2f} of the 10th percentiles")
